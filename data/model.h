@@ -1,0 +1,255 @@
+// The shared data model: one state object that every subsystem reads and writes.
+// Fixed capacities, zero-filled at start; every table count is the index of its
+// last used entry (-1 for an empty table) and loops run up to and including it.
+// Reals are stored as 32-bit floats; arithmetic on them is done in double.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace zeq {
+
+class Clock;
+class Keyboard;
+
+constexpr int kMaxSatellites = 50;
+constexpr int kMaxModes = 16;
+constexpr int kMaxQth = 90;
+constexpr int kMaxMinLookAngles = 360;
+constexpr int kNameRoom = 40;          // 39 characters and the terminator
+constexpr int kLineRoom = 80;          // 79 characters and the terminator
+constexpr int kRealTimeTrackSize = 8;  // next AOS h/m/s, next LOS h/m/s, AOS day, LOS day
+
+struct Satellite {
+  int16_t AttitudeKnown;      // 1 when the mode file gave a nonzero attitude
+  int16_t ModeCount;          // mode rows read from the mode file, 0..16
+  int32_t CatalogNumber;      // catalog number (kept whole: numbers pass 32767)
+  int16_t ElementSetNumber;   // element set number
+  float EpochYear;            // year of the epoch, with century
+  float EpochDay;             // day of year with fraction; after setup only the fraction, days
+  float Inclination;          // deg as loaded, rad after setup
+  float Raan;                 // right ascension of the node: deg, then rad
+  float Eccentricity;         // plain ratio
+  float ArgOfPerigee;         // deg, then rad
+  float MeanAnomaly;          // deg, then rad
+  float MeanMotion;           // rev/day, then rad/day
+  float DecayRate;            // rev/day^2, then rad/day^2
+  float EpochRev;             // revolution number at epoch (plus revcor.dat), revolutions
+  float MeanMotionPerSecond;  // rad/s
+  float SemiMajorAxis;        // km
+  float SemiMinorAxis;        // km
+  float SinInclination;       // -
+  float CosInclination;       // -
+  float PrecessionConstant;   // rad/day
+  float RaanRate;             // rad/day
+  float PerigeeRate;          // rad/day
+  float DecayFactor;          // 1/day
+  float EpochDayNumber;       // day number of the epoch's whole day, days
+  float BeaconFrequency;      // Hz
+  float AttitudeLat;          // rad
+  float AttitudeLon;          // rad
+  float AttitudeVector[3];    // unit vector in the orbit-plane frame
+  float PeriodMinutes;        // minutes
+  char Name[kNameRoom];       // NUL-terminated, at most 39 characters
+};
+
+struct ModeEntry {
+  int16_t PhaseStart;  // first phase of the mode, 256ths of an orbit
+  int16_t PhaseEnd;    // phase at which the mode ends, 256ths of an orbit
+  char ModeName[20];   // at most 3 characters as read
+};
+
+struct QthLocation {
+  float Latitude;     // deg north as read, rad after observer setup
+  float Longitude;    // deg east as read, rad after observer setup
+  float Altitude;     // m as read, km after observer setup
+  float Up[3];        // unit vector of the local vertical, Earth-fixed
+  float East[3];      // unit vector east
+  float North[3];     // unit vector north
+  float Position[3];  // km, Earth-fixed
+  float Velocity[3];  // km/s, due to the Earth's rotation
+  char Name[kNameRoom];
+};
+
+struct Constants {
+  float Pi;                        // rad
+  float TwoPi;                     // rad
+  float HalfPi;                    // rad
+  float DegreesPerRadian;          // deg/rad
+  float OneThird;                  // -
+  float EarthRadius;               // km, equatorial
+  float EarthGM;                   // km^3/s^2
+  float J2;                        // -
+  float JulianYearDays;            // days
+  float TropicalYearDays;          // days
+  float SunEpochYear;              // year
+  float GhaAriesAtSunEpoch;        // deg, rad after DeriveConstants
+  float SunMeanAnomalyAtSunEpoch;  // deg
+  float SunMeanAnomalyRate;        // deg/day
+  float Obliquity;                 // deg, rad after DeriveConstants
+  float EquationOfCentre1;         // rad
+  float EquationOfCentre2;         // rad
+  float EquationOfCentre3;         // rad
+  float AstronomicalUnitKm;        // km
+  float MoonTables[12 + 7 + 6 + 8];  // deg, storage order of the Moon series
+  float MoonEpochDayNumber;        // days
+  // Derived by DeriveConstants.
+  float SunMeanMotion;             // rad/day
+  float EarthRotationPerDay;       // rad/day
+  float EarthRotationPerSecond;    // rad/s
+  float CosObliquity;              // -
+  float SinObliquity;              // -
+  float EarthFlattening;           // -
+  float PolarRadius;               // km
+  float PolarRadiusSquared;        // km^2
+  float EquatorialRadiusSquared;   // km^2
+};
+
+struct Settings {
+  float FindStep;              // days
+  float FindAngleError;        // rad
+  float FindStepMinimum;       // days
+  int16_t PlotFlag;            // non-zero: plot data files
+  int16_t SignedAzimuth;       // non-zero: angles in -180..+180
+  int16_t GroundTrace;         // non-zero: plot heights as 0
+  float FrequencyPair[2];      // MHz (Mode B, Mode S)
+  float BandwidthPair[2];      // noise bandwidths
+  float GainPair[2];           // dB
+  float NoiseTemperaturePair[2];  // K
+  float SignalReductionDb;     // dB
+};
+
+struct ClockSnapshot {
+  int16_t UtcYear, UtcMonth, UtcDay, UtcWeekday, UtcHour, UtcMinute, UtcSecond;
+  int16_t LocalYear, LocalMonth, LocalDay, LocalWeekday, LocalHour, LocalMinute, LocalSecond;
+};
+
+// Current instant and the scratch calendar/clock fields.
+struct TimeState {
+  float CurrentDayNumber;    // days, whole
+  float CurrentDayFraction;  // days since 0h UTC of CurrentDayNumber; may pass 1
+  float CalendarYear, CalendarMonth, CalendarDay;
+  float ClockHour, ClockMinute, ClockSecond;
+  float PreviousUpdateHour, PreviousUpdateMinute, PreviousUpdateSecond;
+  // Results of CalendarFromDayNumber.
+  int16_t DateMonthIndex;  // 0 = January
+  int16_t DateWeekday;     // 0 = Sunday
+  float DateDayOfMonth;
+  float DateYear;
+};
+
+// Epoch references of the satellite last prepared by PrepareSatelliteEpoch.
+struct EpochReferences {
+  float GhaAtEpoch;              // rad, reduced to [0, 2 pi)
+  float SunMeanRaAtEpoch;        // rad
+  float SunMeanAnomalyAtEpoch;   // rad
+};
+
+struct SatState {
+  float DaysSinceEpoch;        // days
+  float MeanAnomalyNow;        // rad
+  float OrbitNumber;           // revolutions
+  float ArgPerigeeNow;         // rad
+  float RaanNow;               // rad
+  float SatDistance;           // km
+  float PlaneToCelestial[3][3];  // rows X,Y,Z (celestial), columns x,y,z (orbit plane)
+  float SatCelestial[3];       // km
+  float AttitudeCelestial[3];  // -
+  float VelocityCelestial[3];  // km/s
+  float GreenwichHourAngle;    // rad, reduced to [0, 2 pi)
+  float SatPosition[3];        // km, Earth-fixed
+  float SatVelocity[3];        // km/s, Earth-fixed axes
+  float SatAttitude[3];        // -, Earth-fixed axes
+};
+
+struct LookAngles {
+  float RangeUnit[3];     // -, Earth-fixed
+  float Range;            // km
+  float UpComponent;      // -
+  float EastComponent;    // -
+  float NorthComponent;   // -
+  float Azimuth;          // rad
+  float Elevation;        // rad
+  float RangeRate;        // km/s, positive while the range grows
+  float Squint;           // deg, 0..180
+  float MeanAnomaly256;   // 256ths of an orbit
+};
+
+struct SunState {
+  float SunVector[3];    // AU, celestial frame
+  float SunAngleSine;    // -
+  float Illumination;    // percent
+  char EclipseStatus[6]; // "  +  ", "  -  ", " ECL ", " vis "
+  float SAZ;             // rad
+  float SEL;             // rad
+};
+
+struct TimeParts {
+  float SplitDays, SplitHours, SplitMinutes, SplitSeconds;
+};
+
+enum class ElementFormat : int16_t { TwoLine = 0, Verbose = 1 };
+
+// Where the program reads and writes files, and how its paths print.
+struct Directories {
+  std::string DataDir = "../zeq/";  // read: settings, station, elements, modes
+  std::string WorkDir;              // written: select.dat and reports ("" = current)
+};
+
+struct State {
+  // Platform.
+  FILE* ConsoleIn = stdin;
+  FILE* ConsoleOut = stdout;
+  FILE* ReportStream = stdout;
+  Clock* SystemClock = nullptr;
+  Keyboard* Keys = nullptr;
+  Directories Dirs;
+
+  Constants C{};
+  Settings Set{};
+  TimeState Time{};
+  ClockSnapshot Snapshot{};
+
+  Satellite SatelliteTable[kMaxSatellites]{};
+  int16_t SatelliteLast = -1;
+  ModeEntry Modes[kMaxSatellites][kMaxModes]{};
+
+  QthLocation Qth[kMaxQth]{};  // Qth[0] is the home station
+  int16_t QthLast = 0;
+
+  float MinLookAngleAzimuth[kMaxMinLookAngles]{};    // rad, ascending
+  float MinLookAngleElevation[kMaxMinLookAngles]{};  // rad
+  int16_t MinLookAngleLast = -1;
+
+  int16_t CurrentSatellite = -1;
+  int16_t CurrentQth = 0;
+  char ActiveMode[5]{};
+
+  char InputLine[kLineRoom]{};
+  char InputLine2[kLineRoom]{};
+  char SatelliteNameInput[kNameRoom]{};
+  char TextLine[132]{};  // the text returned by ReadTextLine
+  ElementFormat Format = ElementFormat::TwoLine;
+
+  EpochReferences Epoch{};
+  SatState Sat{};
+  LookAngles Look{};
+  SunState Sun{};
+  TimeParts Split{};
+
+  // Real-time tables.
+  int16_t ActiveList[kMaxSatellites]{};
+  int16_t ActiveLast = -1;
+  int16_t ActiveVisible[kMaxSatellites]{};
+  float RealTimeTrack[kMaxSatellites][kRealTimeTrackSize]{};
+  int16_t RealTimeRunning = 0;
+
+  QthLocation& HomeQth() { return Qth[0]; }
+  Satellite& Current() { return SatelliteTable[CurrentSatellite]; }
+};
+
+extern const char* const MonthNames[12];
+extern const char* const WeekdayNames[7];
+
+}  // namespace zeq

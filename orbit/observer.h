@@ -1,0 +1,22 @@
+// Observer geometry: look angles, squint, range rate, Doppler and the active mode.
+#pragma once
+
+#include "data/model.h"
+
+namespace zeq {
+
+// Converts every location to radians/km and fills its Earth-fixed vectors, in place.
+// Runs once per command, before any look angle.
+void PrepareObservers(State& z);
+// Azimuth, elevation and range of the last propagated satellite from CurrentQth.
+void ComputeLookAngles(State& z);
+// Squint (deg) and range rate (km/s) for the same instant and location.
+void ComputeSquintAndRangeRate(State& z);
+// Mean anomaly in 256ths and the mode whose window holds it (last match wins).
+void FindActiveMode(State& z);
+// A mode whose name begins with "Bo" measures squint from the orbit normal.
+void AdjustSquintForMode(State& z);
+// Doppler shift (Hz) of a frequency (Hz) at the last range rate.
+double DopplerShift(const State& z, float frequency);
+
+}  // namespace zeq

@@ -1,0 +1,37 @@
+// Files opened relative to the data directory (read) and the working directory (written).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "data/model.h"
+
+namespace zeq {
+
+// The path of a data file as the host writes it, e.g. "../zeq/zeq.ini".
+std::string DataPath(const State& z, const char* name);
+// The path of a file in the working directory.
+std::string WorkPath(const State& z, const char* name);
+
+FILE* OpenDataFile(const State& z, const char* name, const char* mode);
+FILE* OpenWorkFile(const State& z, const char* name, const char* mode);
+
+// Reads one line of a text file into buf (room characters plus the terminator).
+// The line end (LF or CR LF) is not stored; characters past the room are read and
+// dropped, so the next call starts on the next line. Returns false at end of file
+// when nothing was read. Sets *hadLineEnd (when given) to whether a line end was seen.
+bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd = nullptr);
+
+// Closes a file on every way out of a scope.
+class FileCloser {
+ public:
+  explicit FileCloser(FILE* f) : f_(f) {}
+  ~FileCloser() { if (f_) std::fclose(f_); }
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+
+ private:
+  FILE* f_;
+};
+
+}  // namespace zeq

@@ -1,0 +1,16 @@
+// zeq <option> <parameter>: one command per run.
+#include <unistd.h>
+
+#include "data/model.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  static zeq::State z;  // large: kept off the stack
+  zeq::SystemClock clock;
+  std::unique_ptr<zeq::Keyboard> keys = zeq::MakeConsoleKeyboard(STDIN_FILENO);
+  z.SystemClock = &clock;
+  z.Keys = keys.get();
+  return zeq::RunProgram(z, argc, argv);
+}

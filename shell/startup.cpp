@@ -1,0 +1,72 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+
+#include "data/loaders.h"
+#include "data/selection.h"
+#include "orbit/aos_table.h"
+#include "orbit/constants.h"
+#include "orbit/propagate.h"
+#include "platform/fatal.h"
+#include "reports/realtime.h"
+
+namespace zeq {
+
+namespace {
+
+using Handler = void (*)(State& z, int argc, char** argv);
+
+struct Command {
+  char letter;
+  Handler run;
+};
+
+// Option letters and their handlers; letters not listed are unrecognised.
+constexpr Command kCommands[] = {
+    {'A', [](State& z, int, char**) { AosLosTable(z, 0); }},
+    {'a', [](State& z, int, char**) { AosLosTable(z, 1); }},
+    {'h', [](State& z, int, char**) { ShowSuggestions(z); }},
+    {'R', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 1); }},
+    {'r', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 0); }},
+    {'s', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 2); }},
+    {'S', [](State& z, int, char**) { SelectSatellites(z); }},
+};
+
+void Run(State& z, int argc, char** argv) {
+  InitConstants(z);
+  ReadSettings(z);
+  DeriveConstants(z);
+  LoadHomeStation(z);
+  if (argc <= 1) {
+    ShowHelpScreens(z);
+    return;
+  }
+  LoadElementSets(z);
+  PrepareSatellites(z);
+  LoadModes(z);
+  const char letter = argv[1][0];
+  for (const Command& c : kCommands) {
+    if (c.letter == letter) {
+      c.run(z, argc, argv);
+      return;
+    }
+  }
+  Fatal(" Cant Match Option %s\n", argv[1]);
+}
+
+}  // namespace
+
+int RunProgram(State& z, int argc, char** argv) {
+  int status = 0;
+  try {
+    Run(z, argc, argv);
+  } catch (const FatalError& e) {
+    std::fputs(e.what(), z.ConsoleOut);
+    status = e.Status();
+  }
+  std::fflush(z.ConsoleOut);
+  if (z.ReportStream && z.ReportStream != z.ConsoleOut) std::fflush(z.ReportStream);
+  return status;
+}
+
+}  // namespace zeq

@@ -1,0 +1,143 @@
+#include "tests/support/harness.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "shell/startup.h"
+
+namespace zeq::test {
+
+const char* const kDefaultIni =
+    "10\n"
+    "0.5\n"
+    "0.5\n"
+    "0\n"
+    "0\n"
+    "0\n"
+    "145.9 2401.0\n"
+    "1.0 1.0\n"
+    "0.0 0.0\n"
+    "290.0 290.0\n"
+    "1.0\n";
+
+const char* const kDefaultQth =
+    "TEST\n"
+    "40.0\n"
+    "-90.0\n"
+    "200.0\n"
+    "0 0\n";
+
+std::string ReadSourceFile(const std::string& relative) {
+  std::ifstream in(std::string(ZEQ_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  if (!in) throw std::runtime_error("missing test file " + relative);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string AmateurElements() { return ReadSourceFile("tests/data/amateur.tle"); }
+
+std::string ElementSets(int count) {
+  std::istringstream in(AmateurElements());
+  std::string line, out;
+  for (int i = 0; i < count * 3 && std::getline(in, line); ++i) out += line + "\n";
+  return out;
+}
+
+Sandbox::Sandbox() {
+  char pattern[] = "/tmp/zeq-test-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+  std::filesystem::create_directory(root_ + "/zeq");
+  std::filesystem::create_directory(root_ + "/work");
+}
+
+Sandbox::~Sandbox() {
+  CloseStreams();
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void Sandbox::CloseStreams() {
+  if (in_) std::fclose(in_);
+  if (out_) std::fclose(out_);
+  std::free(outBuffer_);
+  in_ = out_ = nullptr;
+  outBuffer_ = nullptr;
+  outSize_ = 0;
+}
+
+namespace {
+void WriteText(const std::string& path, const std::string& contents) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << contents;
+}
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+void Sandbox::Write(const std::string& name, const std::string& contents) { WriteText(DataDir() + name, contents); }
+void Sandbox::Remove(const std::string& name) { std::filesystem::remove(DataDir() + name); }
+void Sandbox::WriteWork(const std::string& name, const std::string& contents) {
+  WriteText(WorkDir() + name, contents);
+}
+std::string Sandbox::Read(const std::string& name) const { return ReadText(DataDir() + name); }
+std::string Sandbox::ReadWork(const std::string& name) const { return ReadText(WorkDir() + name); }
+bool Sandbox::Exists(const std::string& name) const { return std::filesystem::exists(DataDir() + name); }
+bool Sandbox::ExistsWork(const std::string& name) const { return std::filesystem::exists(WorkDir() + name); }
+
+void Sandbox::WriteStandardFiles(const std::string& elements) {
+  Write("zeq.ini", kDefaultIni);
+  Write("myqth.dat", kDefaultQth);
+  Write("nasa.dat", elements);
+}
+
+State& Sandbox::Prepare(std::time_t now, const std::string& input) {
+  CloseStreams();
+  const std::string inputPath = root_ + "/console-input";
+  WriteText(inputPath, input);
+  in_ = std::fopen(inputPath.c_str(), "r");
+  out_ = open_memstream(&outBuffer_, &outSize_);
+  clock_ = std::make_unique<FixedClock>(now);
+  state_ = std::make_unique<State>();
+  State& z = *state_;
+  z.ConsoleIn = in_;
+  z.ConsoleOut = out_;
+  z.ReportStream = out_;
+  z.SystemClock = clock_.get();
+  z.Dirs.DataDir = DataDir();
+  z.Dirs.WorkDir = WorkDir();
+  return z;
+}
+
+std::string Sandbox::Output() {
+  std::fflush(out_);
+  return std::string(outBuffer_, outSize_);
+}
+
+RunResult Sandbox::Run(const std::vector<std::string>& args, std::time_t now, const std::string& input,
+                       Keyboard* keys) {
+  State& z = Prepare(now, input);
+  z.Keys = keys;
+  std::vector<std::string> words{"zeq"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  RunResult r;
+  r.status = RunProgram(z, static_cast<int>(words.size()), argv.data());
+  r.out = Output();
+  return r;
+}
+
+}  // namespace zeq::test
