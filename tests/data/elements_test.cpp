@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "data/loaders.h"
+#include "orbit/constants.h"
+#include "platform/fatal.h"
+#include "tests/support/harness.h"
+
+namespace zeq {
+namespace {
+
+using test::Sandbox;
+
+State& Load(Sandbox& box) {
+  State& z = box.Prepare(0);
+  InitConstants(z);
+  LoadElementSets(z);
+  return z;
+}
+
+const Satellite* Find(const State& z, const char* name) {
+  for (int i = 0; i <= z.SatelliteLast; ++i)
+    if (std::string(z.SatelliteTable[i].Name) == name) return &z.SatelliteTable[i];
+  return nullptr;
+}
+
+TEST(TwoLineElements, RealSetsLoadUpToTheTableLimit) {
+  Sandbox box;
+  box.Write("nasa.dat", test::AmateurElements());
+  State& z = Load(box);
+  EXPECT_EQ(z.SatelliteLast, 49);
+  EXPECT_EQ(z.Format, ElementFormat::TwoLine);
+  EXPECT_EQ(box.Output(),
+            " Read in Maximum Number of Satellites 50\n"
+            " Last Satellite Read in is GREENCUBE (IO-117)\n");
+
+  const Satellite* ao7 = Find(z, "OSCAR 7 (AO-7)");  // trailing blanks of the name line dropped
+  ASSERT_NE(ao7, nullptr);
+  EXPECT_EQ(ao7->CatalogNumber, 7530);
+  EXPECT_EQ(ao7->EpochYear, 2026.0f);
+  EXPECT_FLOAT_EQ(ao7->EpochDay, 328.55633844f);
+  EXPECT_FLOAT_EQ(ao7->DecayRate, -4.0e-7f);
+  EXPECT_EQ(ao7->ElementSetNumber, 999);
+  EXPECT_FLOAT_EQ(ao7->Inclination, 101.9864f);
+  EXPECT_FLOAT_EQ(ao7->Raan, 343.4523f);
+  EXPECT_FLOAT_EQ(ao7->Eccentricity, 0.0012238f);
+  EXPECT_FLOAT_EQ(ao7->ArgOfPerigee, 184.2864f);
+  EXPECT_FLOAT_EQ(ao7->MeanAnomaly, 327.4930f);
+  EXPECT_FLOAT_EQ(ao7->MeanMotion, 12.53700728f);
+  EXPECT_EQ(ao7->EpochRev, 38061.0f);
+  EXPECT_EQ(ao7->BeaconFrequency, 145000000.0f);
+  EXPECT_EQ(ao7->ModeCount, 0);
+  EXPECT_STREQ(z.Modes[0][0].ModeName, "---");
+  EXPECT_EQ(z.Modes[0][0].PhaseEnd, 256);
+
+  const Satellite* ao10 = Find(z, "PHASE 3B (AO-10)");
+  ASSERT_NE(ao10, nullptr);
+  EXPECT_FLOAT_EQ(ao10->Eccentricity, 0.5964937f);
+  EXPECT_FLOAT_EQ(ao10->MeanMotion, 2.05871f);  // a blank in column 53 takes no digit of the rev number
+  EXPECT_EQ(ao10->EpochRev, 29878.0f);
+
+  const Satellite* eshail = Find(z, "ES'HAIL 2");
+  ASSERT_NE(eshail, nullptr);
+  EXPECT_EQ(eshail->CatalogNumber, 43700);  // above 32767
+  for (int i = 0; i <= z.SatelliteLast; ++i) EXPECT_EQ(z.SatelliteTable[i].EpochYear, 2026.0f);
+}
+
+TEST(TwoLineElements, FieldEdgeCases) {
+  Sandbox box;
+  box.Write("nasa.dat",
+            "AO-13   \n"
+            "1 43700U 18090A   98364.50000000  .00000000  00000-0  00000-0 0   123\n"
+            "2 43700   0.0150 100.0000 0001234  10.0000 350.0000  1.00270000 56353\n"
+            "\n"
+            "1 99999U 00001A   00001.00000000  .00000000  00000-0  00000-0 0    10\n"
+            "2 99999  51.0000  10.0000 0000001  10.0000 350.0000 15.50000000   123\n");
+  State& z = Load(box);
+  ASSERT_EQ(z.SatelliteLast, 1);
+  const Satellite& a = z.SatelliteTable[0];
+  EXPECT_STREQ(a.Name, "AO-13");
+  EXPECT_EQ(a.EpochYear, 1998.0f);
+  EXPECT_EQ(a.ElementSetNumber, 12);
+  EXPECT_EQ(a.EpochRev, 5635.0f);
+  const Satellite& b = z.SatelliteTable[1];
+  EXPECT_STREQ(b.Name, "");
+  EXPECT_EQ(b.CatalogNumber, 99999);
+  EXPECT_EQ(b.EpochYear, 2000.0f);
+  EXPECT_EQ(b.ElementSetNumber, 1);
+  EXPECT_EQ(b.EpochRev, 12.0f);
+  EXPECT_FLOAT_EQ(b.Eccentricity, 1e-7f);
+}
+
+TEST(TwoLineElements, CrLfAndEndOfFileCases) {
+  const std::string sets = test::ElementSets(2);
+  std::string crlf;
+  for (char c : sets) crlf += (c == '\n') ? std::string("\r\n") : std::string(1, c);
+  Sandbox box;
+  box.Write("nasa.dat", crlf);
+  State& z = Load(box);
+  ASSERT_EQ(z.SatelliteLast, 1);
+  EXPECT_STREQ(z.SatelliteTable[1].Name, "PHASE 3B (AO-10)");
+  EXPECT_EQ(z.SatelliteTable[1].EpochRev, 29878.0f);
+
+  // A final blank line is no set and no error.
+  box.Write("nasa.dat", sets + "\n");
+  EXPECT_EQ(Load(box).SatelliteLast, 1);
+  EXPECT_EQ(box.Output(), "");
+
+  // A set cut short loads nothing and says so; a last line without its line end is whole.
+  box.Write("nasa.dat", sets + "UOSAT 2 (UO-11)\n1 14781U 84021B   26329.15533646  .00000594  00000+0  65486-4 0  9991\n");
+  EXPECT_EQ(Load(box).SatelliteLast, 1);
+  EXPECT_NE(box.Output().find("ends inside the set of UOSAT 2 (UO-11): that set is not loaded"), std::string::npos);
+  box.Write("nasa.dat", sets.substr(0, sets.size() - 1));
+  EXPECT_EQ(Load(box).SatelliteTable[1].EpochRev, 29878.0f);
+}
+
+TEST(TwoLineElements, UnusableElementsStopNamingTheSatellite) {
+  Sandbox box;
+  box.Write("nasa.dat",
+            "BAD\n"
+            "1 00001U 00001A   26001.00000000  .00000000  00000-0  00000-0 0    10\n"
+            "2 00001  51.0000  10.0000 0001000  10.0000 350.0000  0.00000000   123\n");
+  try {
+    Load(box);
+    FAIL();
+  } catch (const FatalError& e) {
+    EXPECT_NE(std::string(e.what()).find("of BAD is not above 0"), std::string::npos) << e.what();
+  }
+  box.Write("kepler.dat", "Satellite: HYPER\nEccentricity: 1.2\nMean motion: 1\n");
+  box.Remove("nasa.dat");
+  try {
+    Load(box);
+    FAIL();
+  } catch (const FatalError& e) {
+    EXPECT_NE(std::string(e.what()).find("of HYPER is outside 0 to 1"), std::string::npos) << e.what();
+  }
+}
+
+const char* const kVerbose =
+    "Satellite: AO-10\n"
+    "Catalog number:  14129\n"
+    "Epoch time:      26328.07876512\n"
+    "Element set:     999\n"
+    "INCLINATION:       26.0103 deg\n"
+    "RA of node:       193.6298 deg\n"
+    "Eccentricity:    0.5964937\n"
+    "Arg of perigee:   159.2832 deg\n"
+    "Mean anomaly:     241.9464 deg\n"
+    "Mean motion:      2.05871000 rev/day\n"
+    "Decay rate:      -3.0e-07 rev/day^2\n"
+    "Epoch rev:           29878\n"
+    "Checksum:          321\n"
+    "\n"
+    "satellite: OSCAR-7\n"
+    "Epoch time:      98001.5\n"
+    "Mean motion:      12.5 rev/day\n"
+    "Catalog number:  43700\n";
+
+TEST(VerboseElements, ReadsKeywordsInAnyCaseAndOrder) {
+  Sandbox box;
+  box.Write("kepler.dat", kVerbose);
+  State& z = Load(box);
+  EXPECT_EQ(z.Format, ElementFormat::Verbose);
+  ASSERT_EQ(z.SatelliteLast, 1);
+  const Satellite& a = z.SatelliteTable[0];
+  EXPECT_STREQ(a.Name, "AO-10");
+  EXPECT_EQ(a.CatalogNumber, 14129);
+  EXPECT_EQ(a.EpochYear, 2026.0f);
+  EXPECT_FLOAT_EQ(a.EpochDay, 328.07876512f);
+  EXPECT_EQ(a.ElementSetNumber, 999);
+  EXPECT_FLOAT_EQ(a.Inclination, 26.0103f);
+  EXPECT_FLOAT_EQ(a.Raan, 193.6298f);
+  EXPECT_FLOAT_EQ(a.Eccentricity, 0.5964937f);
+  EXPECT_FLOAT_EQ(a.ArgOfPerigee, 159.2832f);
+  EXPECT_FLOAT_EQ(a.MeanAnomaly, 241.9464f);
+  EXPECT_FLOAT_EQ(a.MeanMotion, 2.05871f);
+  EXPECT_FLOAT_EQ(a.DecayRate, -3.0e-7f);
+  EXPECT_EQ(a.EpochRev, 29878.0f);
+  const Satellite& b = z.SatelliteTable[1];
+  EXPECT_STREQ(b.Name, "OSCAR-7");
+  EXPECT_EQ(b.EpochYear, 1998.0f);
+  EXPECT_EQ(b.CatalogNumber, 43700);
+  EXPECT_EQ(b.Inclination, 0.0f);  // not given
+  EXPECT_EQ(b.BeaconFrequency, 145000000.0f);
+}
+
+TEST(VerboseElements, ErrorsAndLimits) {
+  Sandbox box;
+  box.Write("kepler.dat", std::string(kVerbose) + "Perigee height: 500 km\r\n");
+  try {
+    Load(box);
+    FAIL();
+  } catch (const FatalError& e) {
+    EXPECT_STREQ(e.what(), " Could Not Match KeyWord Perigee height: 500 km\n");
+  }
+  box.Write("kepler.dat", "Inclination: 98 deg\nSatellite: LATE\n");
+  EXPECT_THROW(Load(box), FatalError);
+
+  std::string many;
+  for (int i = 1; i <= 51; ++i) many += "Satellite: SAT" + std::to_string(i) + "\nMean motion: 14 rev/day\n";
+  box.Write("kepler.dat", many);
+  State& z = Load(box);
+  EXPECT_EQ(z.SatelliteLast, 49);
+  EXPECT_EQ(box.Output(), " Read in Maximum Number of Satellites 50\n Last Satellite Read in is SAT50\n");
+}
+
+TEST(ElementFiles, TwoLineFileWinsAndMissingBothIsFatal) {
+  Sandbox box;
+  box.Write("kepler.dat", kVerbose);
+  box.Write("nasa.dat", test::ElementSets(1));
+  State& z = Load(box);
+  EXPECT_EQ(z.Format, ElementFormat::TwoLine);
+  EXPECT_STREQ(z.SatelliteTable[0].Name, "OSCAR 7 (AO-7)");
+  box.Remove("nasa.dat");
+  box.Remove("kepler.dat");
+  try {
+    Load(box);
+    FAIL();
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.what(), " Cant open " + box.DataDir() + "nasa.dat or " + box.DataDir() + "kepler.dat !!!\n");
+  }
+}
+
+TEST(RevolutionCorrections, EveryNameWithThePrefixIsCorrected) {
+  Sandbox box;
+  box.Write("kepler.dat",
+            "Satellite: AO-10\nMean motion: 2\nEpoch rev: 100\n"
+            "Satellite: AO-13\nMean motion: 2\nEpoch rev: 200\n"
+            "Satellite: FO-20\nMean motion: 12\nEpoch rev: 300\n");
+  box.Write("revcor.dat", "ao-1\n1\r\nFO-20\n-5.0\n\n10\nAO-13\n1000");  // last line without line end
+  State& z = Load(box);
+  EXPECT_EQ(z.SatelliteTable[0].EpochRev, 100 + 1 + 10.0f);
+  EXPECT_EQ(z.SatelliteTable[1].EpochRev, 200 + 1 + 10 + 1000.0f);
+  EXPECT_EQ(z.SatelliteTable[2].EpochRev, 300 - 5 + 10.0f);
+}
+
+}  // namespace
+}  // namespace zeq

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "data/loaders.h"
+#include "orbit/constants.h"
+#include "platform/fatal.h"
+#include "tests/support/harness.h"
+
+namespace zeq {
+namespace {
+
+using test::Sandbox;
+
+State& Load(Sandbox& box, const std::string& modes) {
+  box.Write("kepler.dat",
+            "Satellite: AO-13\nMean motion: 2\n"
+            "Satellite: AO-10\nMean motion: 2\n"
+            "Satellite: FO-29\nMean motion: 13\n");
+  box.Write("mode.dat", modes);
+  State& z = box.Prepare(0);
+  InitConstants(z);
+  LoadElementSets(z);
+  LoadModes(z);
+  return z;
+}
+
+TEST(Modes, BlocksSetBeaconAttitudeAndSchedule) {
+  Sandbox box;
+  State& z = Load(box,
+                  "header text before any block\n"
+                  "satellite: ao-13B\n"
+                  "145.8 240 -5\n"
+                  "  0 50 B\n"
+                  " 50 256 JL\n"
+                  "SATELLITE: FO-29\r\n"
+                  "435.6 0 0\r\n"
+                  "Satellite: UNKNOWN\n"
+                  "1 2 3\n"
+                  "0 256 X\n");
+  const Satellite& ao13 = z.SatelliteTable[0];
+  EXPECT_FLOAT_EQ(ao13.BeaconFrequency, 145.8e6f);
+  EXPECT_EQ(ao13.AttitudeKnown, 1);
+  EXPECT_NEAR(ao13.AttitudeLon, 240 * M_PI / 180, 1e-6);
+  EXPECT_NEAR(ao13.AttitudeLat, -5 * M_PI / 180, 1e-6);
+  ASSERT_EQ(ao13.ModeCount, 2);
+  EXPECT_EQ(z.Modes[0][0].PhaseStart, 0);
+  EXPECT_EQ(z.Modes[0][0].PhaseEnd, 50);
+  EXPECT_STREQ(z.Modes[0][0].ModeName, "B");
+  EXPECT_EQ(z.Modes[0][1].PhaseStart, 50);
+  EXPECT_EQ(z.Modes[0][1].PhaseEnd, 256);
+  EXPECT_STREQ(z.Modes[0][1].ModeName, "JL");
+
+  const Satellite& fo29 = z.SatelliteTable[2];
+  EXPECT_FLOAT_EQ(fo29.BeaconFrequency, 435.6e6f);
+  EXPECT_EQ(fo29.AttitudeKnown, 0);
+  EXPECT_EQ(fo29.ModeCount, 0);
+  EXPECT_STREQ(z.Modes[2][0].ModeName, "---");
+
+  const Satellite& ao10 = z.SatelliteTable[1];  // named by no block
+  EXPECT_EQ(ao10.BeaconFrequency, 145e6f);
+  EXPECT_EQ(ao10.ModeCount, 0);
+}
+
+TEST(Modes, SecondBlockAppendsAndOverwritesBeacon) {
+  Sandbox box;
+  State& z = Load(box, "satellite: AO-10\n145 0 0\n0 10 A\nsatellite: AO-10\n435 1 0\n10 20 B\n");
+  EXPECT_FLOAT_EQ(z.SatelliteTable[1].BeaconFrequency, 435e6f);
+  EXPECT_EQ(z.SatelliteTable[1].AttitudeKnown, 1);
+  ASSERT_EQ(z.SatelliteTable[1].ModeCount, 2);
+  EXPECT_STREQ(z.Modes[1][1].ModeName, "B");
+}
+
+TEST(Modes, SixteenModesFitASeventeenthStops) {
+  std::string block = "satellite: FO-29\n435 0 0\n";
+  for (int i = 0; i < 16; ++i) block += std::to_string(i * 16) + " " + std::to_string(i * 16 + 16) + " M\n";
+  Sandbox box;
+  EXPECT_EQ(Load(box, block).SatelliteTable[2].ModeCount, 16);
+  try {
+    Load(box, block + "0 256 X\n");
+    FAIL();
+  } catch (const FatalError& e) {
+    EXPECT_STREQ(e.what(), " Too many modes specified for FO-29\n");
+  }
+}
+
+TEST(Modes, MissingFileIsANotice) {
+  Sandbox box;
+  box.Write("kepler.dat", "Satellite: AO-13\nMean motion: 2\n");
+  State& z = box.Prepare(0);
+  InitConstants(z);
+  LoadElementSets(z);
+  LoadModes(z);
+  std::string expected = " ";
+  expected += box.DataDir();
+  expected += "mode.dat not found......use default data\n";
+  EXPECT_EQ(box.Output(), expected);
+}
+
+}  // namespace
+}  // namespace zeq
