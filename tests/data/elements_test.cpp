@@ -121,20 +121,10 @@ TEST(TwoLineElements, UnusableElementsStopNamingTheSatellite) {
             "BAD\n"
             "1 00001U 00001A   26001.00000000  .00000000  00000-0  00000-0 0    10\n"
             "2 00001  51.0000  10.0000 0001000  10.0000 350.0000  0.00000000   123\n");
-  try {
-    Load(box);
-    FAIL();
-  } catch (const FatalError& e) {
-    EXPECT_NE(std::string(e.what()).find("of BAD is not above 0"), std::string::npos) << e.what();
-  }
+  EXPECT_NE(test::FatalMessage([&] { Load(box); }).find("of BAD is not above 0"), std::string::npos);
   box.Write("kepler.dat", "Satellite: HYPER\nEccentricity: 1.2\nMean motion: 1\n");
   box.Remove("nasa.dat");
-  try {
-    Load(box);
-    FAIL();
-  } catch (const FatalError& e) {
-    EXPECT_NE(std::string(e.what()).find("of HYPER is outside 0 to 1"), std::string::npos) << e.what();
-  }
+  EXPECT_NE(test::FatalMessage([&] { Load(box); }).find("of HYPER is outside 0 to 1"), std::string::npos);
 }
 
 const char* const kVerbose =
@@ -188,12 +178,7 @@ TEST(VerboseElements, ReadsKeywordsInAnyCaseAndOrder) {
 TEST(VerboseElements, ErrorsAndLimits) {
   Sandbox box;
   box.Write("kepler.dat", std::string(kVerbose) + "Perigee height: 500 km\r\n");
-  try {
-    Load(box);
-    FAIL();
-  } catch (const FatalError& e) {
-    EXPECT_STREQ(e.what(), " Could Not Match KeyWord Perigee height: 500 km\n");
-  }
+  EXPECT_EQ(test::FatalMessage([&] { Load(box); }), " Could Not Match KeyWord Perigee height: 500 km\n");
   box.Write("kepler.dat", "Inclination: 98 deg\nSatellite: LATE\n");
   EXPECT_THROW(Load(box), FatalError);
 
@@ -214,12 +199,7 @@ TEST(ElementFiles, TwoLineFileWinsAndMissingBothIsFatal) {
   EXPECT_STREQ(z.SatelliteTable[0].Name, "OSCAR 7 (AO-7)");
   box.Remove("nasa.dat");
   box.Remove("kepler.dat");
-  try {
-    Load(box);
-    FAIL();
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.what(), " Cant open " + box.DataDir() + "nasa.dat or " + box.DataDir() + "kepler.dat !!!\n");
-  }
+  EXPECT_EQ(test::FatalMessage([&] { Load(box); }), std::string(" Cant open " + box.DataDir() + "nasa.dat or " + box.DataDir() + "kepler.dat !!!\n"));
 }
 
 TEST(RevolutionCorrections, EveryNameWithThePrefixIsCorrected) {

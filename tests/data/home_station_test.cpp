@@ -51,12 +51,7 @@ TEST(HomeStation, TableSizes) {
   box.Write("myqth.dat", full);
   EXPECT_EQ(Load(box).MinLookAngleLast, 359);
   box.Write("myqth.dat", full + "360 1\n");
-  try {
-    Load(box);
-    FAIL();
-  } catch (const FatalError& e) {
-    EXPECT_STREQ(e.what(), " Too many angles in Qth file !!!!\n");
-  }
+  EXPECT_EQ(test::FatalMessage([&] { Load(box); }), std::string(" Too many angles in Qth file !!!!\n"));
 }
 
 TEST(HomeStation, UnreadableLinesStop) {
@@ -116,12 +111,7 @@ TEST(HomeStation, UncreatableFileIsAnError) {
   State& z = box.Prepare(0, "1\n2\n3\nX\n1\n0 0\n");
   z.Dirs.DataDir = box.Root() + "/no-such-dir/";
   InitConstants(z);
-  try {
-    LoadHomeStation(z);
-    FAIL();
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.what(), " Cant create " + box.Root() + "/no-such-dir/myqth.dat\n");
-  }
+  EXPECT_EQ(test::FatalMessage([&] { LoadHomeStation(z); }), std::string(" Cant create " + box.Root() + "/no-such-dir/myqth.dat\n"));
 }
 
 }  // namespace

@@ -76,12 +76,7 @@ TEST(Modes, SixteenModesFitASeventeenthStops) {
   for (int i = 0; i < 16; ++i) block += std::to_string(i * 16) + " " + std::to_string(i * 16 + 16) + " M\n";
   Sandbox box;
   EXPECT_EQ(Load(box, block).SatelliteTable[2].ModeCount, 16);
-  try {
-    Load(box, block + "0 256 X\n");
-    FAIL();
-  } catch (const FatalError& e) {
-    EXPECT_STREQ(e.what(), " Too many modes specified for FO-29\n");
-  }
+  EXPECT_EQ(test::FatalMessage([&] { Load(box, block + "0 256 X\n"); }), std::string(" Too many modes specified for FO-29\n"));
 }
 
 TEST(Modes, MissingFileIsANotice) {

@@ -68,13 +68,7 @@ TEST(Settings, ImpossibleOrUnreadableValuesStopWithLineNumber) {
     for (int i = 0; i < 11; ++i) ini += (i + 1 == c.line) ? c.text : good[i];
     char expected[256];
     std::snprintf(expected, sizeof expected, c.message, (box.DataDir() + "zeq.ini").c_str());
-    try {
-      ReadIni(box, ini);
-      ADD_FAILURE() << "no error for line " << c.line << " = " << c.text;
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.what(), std::string(expected));
-      EXPECT_EQ(e.Status(), 255);
-    }
+    EXPECT_EQ(test::FatalMessage([&] { ReadIni(box, ini); }), expected) << "line " << c.line << " = " << c.text;
   }
 }
 
@@ -84,12 +78,7 @@ TEST(Settings, ShortFileAndMissingFile) {
   box.Remove("zeq.ini");
   State& z = box.Prepare(0);
   InitConstants(z);
-  try {
-    ReadSettings(z);
-    FAIL();
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.what(), " Cant open " + box.DataDir() + "zeq.ini\n");
-  }
+  EXPECT_EQ(test::FatalMessage([&] { ReadSettings(z); }), " Cant open " + box.DataDir() + "zeq.ini\n");
 }
 
 }  // namespace

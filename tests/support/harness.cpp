@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/fatal.h"
 #include "shell/startup.h"
 
 namespace zeq::test {
@@ -48,6 +49,15 @@ std::string ElementSets(int count) {
   std::string line, out;
   for (int i = 0; i < count * 3 && std::getline(in, line); ++i) out += line + "\n";
   return out;
+}
+
+std::string FatalMessage(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  return "(no error)";
 }
 
 Sandbox::Sandbox() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ std::string ReadSourceFile(const std::string& relative);
 std::string AmateurElements();
 // The first `count` element sets of AmateurElements().
 std::string ElementSets(int count);
+
+// The message of the FatalError that `action` throws, or "(no error)".
+std::string FatalMessage(const std::function<void()>& action);
 
 struct RunResult {
   int status = 0;
