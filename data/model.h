@@ -243,6 +243,7 @@ struct State {
   int16_t ActiveLast = -1;
   int16_t ActiveVisible[kMaxSatellites]{};
   float RealTimeTrack[kMaxSatellites][kRealTimeTrackSize]{};
+  int32_t RealTimeSearches = 0;  // AOS/LOS searches made by the real-time tables
   int16_t RealTimeRunning = 0;
 
   QthLocation& HomeQth() { return Qth[0]; }

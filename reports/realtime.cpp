@@ -1,0 +1,233 @@
+#include "reports/realtime.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "orbit/clock_state.h"
+#include "orbit/observer.h"
+#include "orbit/propagate.h"
+#include "orbit/search.h"
+#include "platform/clock.h"
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "shell/console.h"
+#include "sky/sun.h"
+
+namespace zeq {
+
+namespace {
+
+// Pause between two polls of the clock and the keyboard: short enough that a redraw
+// follows the clock's second within a few hundredths, long enough to leave the
+// processor idle between redraws.
+constexpr int kPollMilliseconds = 25;
+
+// Slots of a RealTimeTrack record. Hours count from 0h UTC of the day stored with them.
+constexpr int kAos = 0;     // AOS hour, minute, second
+constexpr int kLos = 3;     // LOS hour, minute, second
+constexpr int kAosDay = 6;  // day number on which the AOS was computed
+constexpr int kLosDay = 7;  // day number on which the LOS was computed
+
+// Stores a search result: hours since 0h UTC of CurrentDayNumber, or a negative value
+// when the search found nothing within its limit (then the current time + 48 hours).
+void StoreEvent(State& z, int16_t satellite, int first, int daySlot, float hours) {
+  float* track = z.RealTimeTrack[satellite];
+  const TimeState& t = z.Time;
+  if (hours >= 0) {
+    PrintTimeOfDay(z, hours, z.ReportStream, kComputeOnly);
+    track[first] = static_cast<float>(static_cast<double>(z.Split.SplitHours) + 24.0 * z.Split.SplitDays);
+    track[first + 1] = z.Split.SplitMinutes;
+    track[first + 2] = z.Split.SplitSeconds;
+  } else {
+    track[first] = static_cast<float>(static_cast<double>(t.ClockHour) + 48.0);
+    track[first + 1] = t.ClockMinute;
+    track[first + 2] = t.ClockSecond;
+  }
+  track[daySlot] = t.CurrentDayNumber;
+}
+
+void SearchAos(State& z, int16_t satellite) {
+  ++z.RealTimeSearches;
+  StoreEvent(z, satellite, kAos, kAosDay, FindAos(z));
+}
+
+void SearchLos(State& z, int16_t satellite) {
+  ++z.RealTimeSearches;
+  StoreEvent(z, satellite, kLos, kLosDay, FindLos(z));
+}
+
+// Satellite, observer and look angles of one list entry at the time of day `fraction`.
+void LookAt(State& z, int16_t satellite, float fraction) {
+  z.CurrentSatellite = satellite;
+  z.Time.CurrentDayFraction = fraction;
+  PrepareSatelliteEpoch(z);
+  ComputeAttitudeVector(z);
+  PropagateSatellite(z);
+  ComputeLookAngles(z);
+}
+
+// Variant 2: the satellites whose names begin with a line of select.dat, in file order.
+void ListSelectedSatellites(State& z) {
+  FILE* f = OpenWorkFile(z, "select.dat", "r");
+  if (!f) Fatal(" cant open select.dat\n run ZEQ with the S option to generate. (ZEQ S)\n");
+  FileCloser closer(f);
+  z.ActiveLast = -1;
+  char line[kNameRoom];
+  bool full = false;
+  // Only a real line end is removed: a last line without one keeps all its characters.
+  while (!full && ReadFileLine(f, line, kNameRoom - 1)) {
+    const int n = static_cast<int>(std::strlen(line));
+    if (n == 0) continue;
+    for (int i = 0; i <= z.SatelliteLast; ++i) {
+      if (!PrefixEqualNoCase(z.SatelliteTable[i].Name, line, n)) continue;
+      if (z.ActiveLast == kMaxSatellites - 1) {
+        std::fprintf(z.ConsoleOut, " select.dat matches more than %d satellites: the first %d are listed\n",
+                     kMaxSatellites, kMaxSatellites);
+        full = true;
+        break;
+      }
+      z.ActiveList[++z.ActiveLast] = static_cast<int16_t>(i);
+    }
+  }
+  if (z.ActiveLast < 0) Fatal(" No sats matched from select.dat\n");
+}
+
+// The next AOS and LOS of every listed satellite, from the current time.
+void FindFirstEvents(State& z) {
+  const float fraction = TakeCurrentInstant(z);
+  for (int k = 0; k <= z.ActiveLast; ++k) {
+    const int16_t satellite = z.ActiveList[k];
+    LookAt(z, satellite, fraction);
+    if (z.Look.Elevation >= 0) {
+      float* track = z.RealTimeTrack[satellite];
+      track[kAos] = z.Time.ClockHour;
+      track[kAos + 1] = z.Time.ClockMinute;
+      track[kAos + 2] = z.Time.ClockSecond;
+      track[kAosDay] = z.Time.CurrentDayNumber;
+    } else {
+      SearchAos(z, satellite);
+    }
+    SearchLos(z, satellite);  // continues from the AOS just found, or from now
+  }
+}
+
+void PrintTimeLine(FILE* out, const char* label, int weekday, int month, int day, int year, int hour,
+                   int minute, int second) {
+  std::fprintf(out, " %s %10s %10s %02d %4d %02d:%02d:%02d\n", label, WeekdayNames[weekday], MonthNames[month],
+               day, year, hour, minute, second);
+}
+
+// Time left until the stored event; a day of difference between the day the event was
+// computed on and today counts 24 hours, so the countdown holds across midnight.
+void PrintCountdown(State& z, const float* track, int first, int daySlot) {
+  const TimeState& t = z.Time;
+  double dh = static_cast<double>(track[first]) - t.ClockHour +
+              24.0 * (static_cast<double>(track[daySlot]) - t.CurrentDayNumber);
+  double dm = static_cast<double>(track[first + 1]) - t.ClockMinute;
+  double ds = static_cast<double>(track[first + 2]) - t.ClockSecond;
+  if (ds < 0) {
+    ds += 60;
+    dm -= 1;
+  }
+  if (dm < 0) {
+    dm += 60;
+    dh -= 1;
+  }
+  std::fprintf(z.ReportStream, " %02.0f:%02.0f:%02.0f", dh, dm, ds);
+}
+
+// Status and countdown; a satellite that has crossed the horizon since it was last
+// seen gets its next event searched once.
+void PrintStatus(State& z, int16_t satellite) {
+  int16_t& visible = z.ActiveVisible[satellite];
+  const float* track = z.RealTimeTrack[satellite];
+  if (z.Look.Elevation > 0) {
+    std::fputs(" -LOS-", z.ReportStream);
+    if (visible == -1) SearchLos(z, satellite);
+    visible = 1;
+    PrintCountdown(z, track, kLos, kLosDay);
+  } else {
+    std::fputs("  aos ", z.ReportStream);
+    if (visible == 1) {
+      visible = -1;
+      SearchAos(z, satellite);
+    }
+    PrintCountdown(z, track, kAos, kAosDay);
+  }
+}
+
+void PrintRow(State& z, int16_t variant, int16_t satellite) {
+  FILE* out = z.ReportStream;
+  const double degrees = z.C.DegreesPerRadian;
+  UpdateSunIllumination(z);
+  std::fprintf(out, " %4.0f %4.0f", z.Look.Azimuth * degrees, z.Look.Elevation * degrees);
+  ComputeSquintAndRangeRate(z);
+  std::fputs(z.Look.RangeRate >= 0 ? " v" : " ^", out);
+  std::fprintf(out, " %6.0f", static_cast<double>(z.Look.Range));
+  FindActiveMode(z);
+  AdjustSquintForMode(z);
+  std::fprintf(out, " %4.0f", static_cast<double>(z.Look.Squint));
+  PrintDoppler(z, z.SatelliteTable[satellite].BeaconFrequency);
+  std::fprintf(out, "  %5.1f   %s", static_cast<double>(z.Look.MeanAnomaly256), z.ActiveMode);
+  std::fputs(z.Sun.EclipseStatus, out);
+  if (variant != 0) PrintStatus(z, satellite);
+  std::fprintf(out, " %12s\n", z.SatelliteTable[satellite].Name);
+}
+
+void Redraw(State& z, int16_t variant, float fraction) {
+  const ClockSnapshot& s = z.Snapshot;
+  ClearScreen(z);
+  PrintTimeLine(z.ConsoleOut, "LOC", s.LocalWeekday, s.LocalMonth, s.LocalDay, s.LocalYear + 1900, s.LocalHour,
+                s.LocalMinute, s.LocalSecond);
+  PrintTimeLine(z.ConsoleOut, "GMT", s.UtcWeekday, s.UtcMonth, s.UtcDay, s.UtcYear + 1900, s.UtcHour, s.UtcMinute,
+                s.UtcSecond);
+  std::fputs("  Az    El    Range Squnt  Doppler", z.ReportStream);
+  std::fputs(variant == 0 ? "  MA    Mode Sun\n" : "  MA    Mode Sun Status AOS--LOS\n", z.ReportStream);
+  for (int k = 0; k <= z.ActiveLast; ++k) {
+    const int16_t satellite = z.ActiveList[k];
+    LookAt(z, satellite, fraction);
+    const float lowest = variant == 0 ? 0.0f : -1000.0f;
+    if (z.Look.Elevation > lowest) PrintRow(z, variant, satellite);
+  }
+  std::fflush(z.ReportStream);
+}
+
+}  // namespace
+
+void PrintDoppler(State& z, float frequency) { std::fprintf(z.ReportStream, " %+8.0f", DopplerShift(z, frequency)); }
+
+void RealTimeDisplay(State& z, int argc, char** argv, int16_t variant) {
+  z.ReportStream = z.ConsoleOut;
+  switch (variant) {
+    case 0:
+    case 1:
+      z.ActiveLast = z.SatelliteLast;
+      for (int i = 0; i <= z.SatelliteLast; ++i) z.ActiveList[i] = static_cast<int16_t>(i);
+      break;
+    case 2:
+      ListSelectedSatellites(z);
+      break;
+    default:
+      Fatal(" can't match option %d in RealTimeDisplay\n", variant);
+  }
+  for (int16_t& v : z.ActiveVisible) v = 0;
+  const float interval = argc == 3 ? static_cast<float>(ParseDecimal(argv[2])) : 1.0f;
+
+  z.CurrentQth = 0;
+  PrepareObservers(z);
+  if (variant != 0) FindFirstEvents(z);
+
+  TimeState& t = z.Time;
+  while (!KeyWaiting(z)) {
+    const float fraction = TakeCurrentInstant(z);
+    if (UpdateIntervalElapsed(z, interval)) {
+      Redraw(z, variant, fraction);
+      t.PreviousUpdateHour = t.ClockHour;
+      t.PreviousUpdateMinute = t.ClockMinute;
+      t.PreviousUpdateSecond = t.ClockSecond;
+    }
+    z.SystemClock->Pause(kPollMilliseconds);
+  }
+}
+
+}  // namespace zeq
