@@ -1,0 +1,266 @@
+// Propagation, the rise/set search and the whole AOS/LOS table.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/model.h"
+#include "orbit/calendar.h"
+#include "orbit/constants.h"
+#include "orbit/observer.h"
+#include "orbit/propagate.h"
+#include "orbit/search.h"
+#include "platform/clock.h"
+#include "shell/startup.h"
+
+// Counts operator new calls, so that a benchmark can show it allocates nothing. Weak, so
+// that another counting definition in the same program takes precedence without a clash.
+namespace {
+std::atomic<long> g_allocations{0};
+}
+__attribute__((weak)) void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using zeq::State;
+
+std::string ReadSource(const std::string& relative) {
+  std::ifstream in(std::string(ZEQ_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The first `count` shipped element sets, or the one whose name line starts with `name`.
+std::string ElementSets(int count, const std::string& name = "") {
+  std::istringstream in(ReadSource("tests/data/amateur.tle"));
+  std::string title, l1, l2, out;
+  for (int n = 0; n < count && std::getline(in, title) && std::getline(in, l1) && std::getline(in, l2);) {
+    if (!name.empty() && title.compare(0, name.size(), name) != 0) continue;
+    out += title + "\n" + l1 + "\n" + l2 + "\n";
+    ++n;
+  }
+  return out;
+}
+
+// A data directory and working directory under /tmp, removed at the end.
+struct Sandbox {
+  std::string root;
+  Sandbox() {
+    char pattern[] = "/tmp/zeq-bench-XXXXXX";
+    root = mkdtemp(pattern);
+    std::filesystem::create_directory(root + "/zeq");
+    std::filesystem::create_directory(root + "/work");
+  }
+  ~Sandbox() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(root + "/zeq/" + name, std::ios::binary) << text;
+  }
+  void WriteStandard(const std::string& elements) const {
+    Write("zeq.ini", "10\n0.5\n0.5\n0\n0\n0\n145.9 2401.0\n1.0 1.0\n0.0 0.0\n290.0 290.0\n1.0\n");
+    Write("myqth.dat", "BENCH\n48.1\n11.6\n500.0\n0 0\n");
+    Write("nasa.dat", elements);
+  }
+};
+
+// Starts the program in-process up to the loaded, prepared satellites (no command).
+std::unique_ptr<State> LoadedState(const Sandbox& box, zeq::FixedClock& clock, FILE* sink) {
+  auto z = std::make_unique<State>();
+  z->ConsoleOut = sink;
+  z->ReportStream = sink;
+  z->SystemClock = &clock;
+  z->Dirs.DataDir = box.root + "/zeq/";
+  z->Dirs.WorkDir = box.root + "/work/";
+  // "zeq x": start-up runs completely, then the unknown option ends the run.
+  char arg0[] = "zeq", arg1[] = "x";
+  char* argv[] = {arg0, arg1, nullptr};
+  zeq::RunProgram(*z, 2, argv);
+  return z;
+}
+
+// ISS from Munich, ready to propagate.
+std::unique_ptr<State> IssScene(const Sandbox& box, zeq::FixedClock& clock, FILE* sink) {
+  box.WriteStandard(ElementSets(1, "ISS"));
+  auto z = LoadedState(box, clock, sink);
+  zeq::PrepareObservers(*z);
+  z->CurrentQth = 0;
+  z->CurrentSatellite = 0;
+  zeq::PrepareSatelliteEpoch(*z);
+  z->Time.CurrentDayNumber = zeq::DayNumber(2026, 11, 27);
+  return z;
+}
+
+void BM_PropagateAndLookAngles(benchmark::State& state) {
+  Sandbox box;
+  zeq::FixedClock clock(zeq::UtcInstant(2026, 11, 27, 12, 0, 0));
+  FILE* sink = std::fopen("/dev/null", "w");
+  auto z = IssScene(box, clock, sink);
+  float t = 0.25f;
+  const long before = g_allocations.load();
+  for (auto _ : state) {
+    t += 1.0f / 86400;  // a second later each time
+    if (t > 2) t = 0.25f;
+    z->Time.CurrentDayFraction = t;
+    zeq::PropagateSatellite(*z);
+    zeq::ComputeLookAngles(*z);
+    benchmark::DoNotOptimize(z->Look.Elevation);
+    benchmark::DoNotOptimize(z->Look.Azimuth);
+  }
+  state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);
+  std::fclose(sink);
+}
+BENCHMARK(BM_PropagateAndLookAngles);
+
+// The search law, restated to count its samples (each sample is one propagation);
+// checked against FindAos/FindLos before it is used.
+template <typename Beyond>
+float CountedCrossing(State& z, Beyond beyond, long& samples) {
+  auto sample = [&](float t) {
+    z.Time.CurrentDayFraction = t;
+    zeq::PropagateSatellite(z);
+    zeq::ComputeLookAngles(z);
+    ++samples;
+    return z.Look.Elevation;
+  };
+  auto floored = [&](float e) {
+    const float s = static_cast<float>(static_cast<double>(e) * e * z.Set.FindStep);
+    return s < z.Set.FindStepMinimum ? z.Set.FindStepMinimum : s;
+  };
+  float e = z.Look.Elevation, t = z.Time.CurrentDayFraction;
+  if (beyond(e)) return static_cast<float>(t * 24.0);
+  float step = static_cast<float>(static_cast<double>(e) * e * z.Set.FindStep), elapsed = 0, ep = e, tp = t;
+  while (!beyond(e)) {
+    ep = e;
+    tp = t;
+    t = static_cast<float>(static_cast<double>(t) + step);
+    elapsed = static_cast<float>(static_cast<double>(elapsed) + step);
+    if (!(elapsed <= 2.0)) return -1;
+    e = sample(t);
+    step = floored(e);
+  }
+  if (std::fabs(static_cast<double>(e)) >= z.Set.FindAngleError) {
+    t = tp;
+    e = ep;
+    step = static_cast<float>(step / 10.0);
+    while (!beyond(e)) {
+      t = static_cast<float>(static_cast<double>(t) + step);
+      e = sample(t);
+      step = floored(e);
+    }
+  }
+  return static_cast<float>(t * 24.0);
+}
+
+void BM_FindAosFindLos(benchmark::State& state) {
+  Sandbox box;
+  zeq::FixedClock clock(zeq::UtcInstant(2026, 11, 27, 12, 0, 0));
+  FILE* sink = std::fopen("/dev/null", "w");
+  auto z = IssScene(box, clock, sink);
+  std::mt19937 random(42);
+  std::uniform_real_distribution<float> day(0, 1);
+  std::vector<float> starts(256);
+  for (float& s : starts) s = day(random);
+
+  auto start = [&](float t) {
+    z->Time.CurrentDayFraction = t;
+    zeq::PropagateSatellite(*z);
+    zeq::ComputeLookAngles(*z);
+  };
+  auto rise = [](float e) { return e >= 0; };
+  auto set = [](float e) { return e <= 0; };
+  long samples = 0;
+  for (float s : starts) {
+    start(s);
+    const float aos = zeq::FindAos(*z);
+    const float los = zeq::FindLos(*z);
+    start(s);
+    const float countedAos = CountedCrossing(*z, rise, samples);
+    const float countedLos = CountedCrossing(*z, set, samples);
+    if (aos != countedAos || los != countedLos) {
+      state.SkipWithError("sample counter disagrees with the search");
+      std::fclose(sink);
+      return;
+    }
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    start(starts[i++ % starts.size()]);
+    benchmark::DoNotOptimize(zeq::FindAos(*z));
+    benchmark::DoNotOptimize(zeq::FindLos(*z));
+  }
+  state.counters["propagations_per_search"] = static_cast<double>(samples + starts.size()) / starts.size();
+  std::fclose(sink);
+}
+BENCHMARK(BM_FindAosFindLos);
+
+// `zeq a` on 50 satellites in-process: start-up, loading and the whole table.
+void BM_AosTableInProcess(benchmark::State& state) {
+  Sandbox box;
+  box.WriteStandard(ElementSets(50));
+  zeq::FixedClock clock(zeq::UtcInstant(2026, 11, 27, 12, 0, 0));
+  FILE* sink = std::fopen("/dev/null", "w");
+  char arg0[] = "zeq", arg1[] = "a";
+  char* argv[] = {arg0, arg1, nullptr};
+  for (auto _ : state) {
+    auto z = std::make_unique<State>();
+    z->ConsoleOut = sink;
+    z->ReportStream = sink;
+    z->SystemClock = &clock;
+    z->Dirs.DataDir = box.root + "/zeq/";
+    z->Dirs.WorkDir = box.root + "/work/";
+    benchmark::DoNotOptimize(zeq::RunProgram(*z, 2, argv));
+  }
+  std::fclose(sink);
+}
+BENCHMARK(BM_AosTableInProcess)->Unit(benchmark::kMillisecond);
+
+// The real binary: `zeq a` on 50 satellites, output to /dev/null, process start included.
+void BM_AosTableProcess(benchmark::State& state) {
+  Sandbox box;
+  box.WriteStandard(ElementSets(50));
+  const std::string work = box.root + "/work";
+  for (auto _ : state) {
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    char arg0[] = ZEQ_BINARY, arg1[] = "a";
+    char* argv[] = {arg0, arg1, nullptr};
+    const int failed = posix_spawn(&pid, ZEQ_BINARY, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (failed || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("zeq a failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_AosTableProcess)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "orbit/search.h"
+
+#include <cmath>
+
+#include "orbit/constants.h"
+#include "orbit/observer.h"
+#include "orbit/propagate.h"
+
+namespace zeq {
+
+namespace {
+
+inline float F(double x) { return static_cast<float>(x); }
+
+// The search gives up after this many days of accumulated steps.
+constexpr double kSearchSpanDays = 2.0;
+
+// Far more samples than a search with positive step settings can take; it only stops a
+// search whose step settings are zero or negative from running for ever.
+constexpr long kSampleLimit = 4000000;
+
+// Moves the current time to t and computes the elevation there.
+float ElevationAt(State& z, float t) {
+  z.Time.CurrentDayFraction = t;
+  PropagateSatellite(z);
+  ComputeLookAngles(z);
+  return z.Look.Elevation;
+}
+
+// Time step of the square law: large far from the horizon, small near it.
+float Step(const State& z, float e) {
+  const float step = F(static_cast<double>(e) * e * z.Set.FindStep);
+  return step < z.Set.FindStepMinimum ? z.Set.FindStepMinimum : step;
+}
+
+// The search for the first sample at which `beyond` holds: the rise when it tests
+// e >= 0, the set when it tests e <= 0. Returns hours since 0h of CurrentDayNumber.
+template <typename Beyond>
+float FindCrossing(State& z, Beyond beyond) {
+  float e = z.Look.Elevation;
+  float t = z.Time.CurrentDayFraction;
+  if (beyond(e)) return F(t * 24.0);
+
+  // Coarse stepping; the first step has no lower bound.
+  float step = F(static_cast<double>(e) * e * z.Set.FindStep);
+  float elapsed = 0;
+  float ePrev = e;
+  float tPrev = t;
+  long samples = 0;
+  while (!beyond(e)) {
+    ePrev = e;
+    tPrev = t;
+    t = F(static_cast<double>(t) + step);
+    elapsed = F(static_cast<double>(elapsed) + step);
+    if (!(elapsed <= kSearchSpanDays) || ++samples > kSampleLimit) {
+      z.Time.CurrentDayFraction = t;
+      return -1;
+    }
+    e = ElevationAt(z, t);
+    step = Step(z, e);
+  }
+
+  // One refinement pass when the first sample beyond the horizon overshot it.
+  if (std::fabs(static_cast<double>(e)) >= z.Set.FindAngleError) {
+    t = tPrev;
+    e = ePrev;
+    step = F(step / 10.0);
+    samples = 0;
+    while (!beyond(e)) {
+      if (++samples > kSampleLimit) return -1;
+      t = F(static_cast<double>(t) + step);
+      e = ElevationAt(z, t);
+      step = Step(z, e);
+    }
+  }
+  return F(t * 24.0);
+}
+
+}  // namespace
+
+float FindAos(State& z) {
+  return FindCrossing(z, [](float e) { return e >= 0; });
+}
+
+float FindLos(State& z) {
+  return FindCrossing(z, [](float e) { return e <= 0; });
+}
+
+void PrintTimeOfDay(State& z, float hours, FILE* stream, int16_t weekday) {
+  TimeParts& p = z.Split;
+  p.SplitDays = 0;
+  p.SplitHours = F(TruncateTowardZero(hours));
+  if (p.SplitHours >= 24) {
+    p.SplitDays = F(TruncateTowardZero(F(p.SplitHours / 24.0)));
+    p.SplitHours = F(p.SplitHours - static_cast<double>(p.SplitDays) * 24.0);
+  }
+  const float r = F((hours - (static_cast<double>(p.SplitDays) * 24.0 + p.SplitHours)) * 60.0);
+  p.SplitMinutes = F(TruncateTowardZero(r));
+  p.SplitSeconds = F(TruncateTowardZero(F((static_cast<double>(r) - p.SplitMinutes) * 60.0)));
+  if (weekday == kComputeOnly) return;
+  if (weekday >= 0) {
+    const int day = static_cast<int>(std::fmod(weekday + static_cast<double>(p.SplitDays), 7.0));
+    std::fprintf(stream, "%12s ", WeekdayNames[day]);
+  } else {
+    std::fprintf(stream, "%02.0f:", static_cast<double>(p.SplitDays));
+  }
+  std::fprintf(stream, "%02.0f:%02.0f:%02.0f", static_cast<double>(p.SplitHours),
+               static_cast<double>(p.SplitMinutes), static_cast<double>(p.SplitSeconds));
+}
+
+}  // namespace zeq
