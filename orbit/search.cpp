@@ -1,5 +1,6 @@
 #include "orbit/search.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "orbit/constants.h"
@@ -60,17 +61,21 @@ float FindCrossing(State& z, Beyond beyond) {
     step = Step(z, e);
   }
 
-  // One refinement pass when the first sample beyond the horizon overshot it.
+  // One refinement pass when the first sample beyond the horizon overshot it: back to
+  // the last sample before the crossing, then forward in a tenth of the overshooting
+  // step. The step never grows again: far above the horizon the square law would give
+  // steps longer than a whole pass and step over the set once more.
   if (std::fabs(static_cast<double>(e)) >= z.Set.FindAngleError) {
     t = tPrev;
     e = ePrev;
-    step = F(step / 10.0);
+    const float fine = F(step / 10.0);
+    step = fine;
     samples = 0;
     while (!beyond(e)) {
       if (++samples > kSampleLimit) return -1;
       t = F(static_cast<double>(t) + step);
       e = ElevationAt(z, t);
-      step = Step(z, e);
+      step = std::min(Step(z, e), fine);
     }
   }
   return F(t * 24.0);

@@ -98,7 +98,7 @@ TEST_F(AosLosTableTest, RelativeTimesFromNow) {
               {
                   "        Sat       AOS            LOS",
                   " OSCAR 7 (AO-7) 00:03:25:08    00:00:14:30",  // rises later: wait, then pass length
-                  "  ISS (ZARYA) 00:08:56:34    00:00:05:03",
+                  "  ISS (ZARYA) 00:08:56:34    00:00:04:39",
                   "     BEESAT-1 00:00:00:00    00:00:09:10",      // already up: time left
                   "     ITUPSAT1 00:00:00:00    00:00:06:28",
                   "    ES'HAIL 2 Rise/Set Time > 2 Days from now!!",  // in view, never sets
@@ -113,7 +113,7 @@ TEST_F(AosLosTableTest, AbsoluteTimesWithWeekdays) {
               {
                   "        Sat          Day    AOS               Day     LOS",
                   " OSCAR 7 (AO-7)     Saturday 03:20:08        Saturday 03:34:38",
-                  "  ISS (ZARYA)     Saturday 08:51:34        Saturday 08:56:37",
+                  "  ISS (ZARYA)     Saturday 08:51:34        Saturday 08:56:13",
                   "     BEESAT-1       Friday 00:00:00        Saturday 00:04:10",  // sets after midnight
                   "     ITUPSAT1       Friday 00:00:00        Saturday 00:01:28",
                   "    ES'HAIL 2 Rise/Set Time > 2 Days from now!!",

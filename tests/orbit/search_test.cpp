@@ -96,10 +96,9 @@ TEST(FindAosFindLos, GeostationarySatellite) {
 TEST(FindAos, RefinementFromTheLastSampleBelow) {
   // Near the horizon the coarse steps are the floor (0.5 min). A first sample above that
   // overshoots by the tolerance or more is refined once: back to the sample before it,
-  // a tenth of a step, then floor steps again. So the refined rise is 0.45 min before the
-  // coarse one when the tenth step already reaches the horizon, else 0.05 min after it.
+  // then forward in tenths of that step. So the refined rise lies within one floor step
+  // before the coarse one, and a tenth of a step before it the satellite is still down.
   Scene s("ISS", 40, -90);
-  const double minute = 1.0 / 60;  // hours
   int checked = 0;
   for (int k = 0; k < 30; ++k) {
     const double t0 = 0.037 * k;
@@ -122,11 +121,37 @@ TEST(FindAos, RefinementFromTheLastSampleBelow) {
       EXPECT_EQ(aos, coarse);
       continue;
     }
-    const bool earlyEnough = s.ElevationAt(coarse / 24.0 - 0.45 / 1440) >= 0;
-    EXPECT_NEAR(aos, coarse + (earlyEnough ? -0.45 : 0.05) * minute, 1e-5);
+    const double fine = s.minimumStep / 10;
+    EXPECT_LE(aos / 24.0, coarse / 24.0 + 1e-7);
+    EXPECT_GT(aos / 24.0, coarse / 24.0 - s.minimumStep - 1e-7);
+    EXPECT_LT(s.ElevationAt(aos / 24.0 - 1.01 * fine), 0);
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+TEST(FindLos, HighPassesSetOnTime) {
+  // Far above the horizon the square law steps past a whole pass; the refinement must
+  // not do so again. Every ISS set over two days, seen from 52 N 5 E (passes up to
+  // about 80 degrees), is found within 30 seconds of the true set.
+  Scene s("ISS", 52, 5);
+  double t = 0;
+  int passes = 0;
+  while (t < 2 && passes < 20) {
+    s.StartAt(t);
+    const float aos = FindAos(*s.z);
+    ASSERT_GE(aos, 0);
+    const float los = FindLos(*s.z);
+    ASSERT_GT(los, aos);
+    double trueSet = aos / 24.0;
+    while (s.ElevationAt(trueSet) >= 0) trueSet += 1.0 / 86400;
+    SCOPED_TRACE(testing::Message() << "pass rising at " << aos << " h");
+    EXPECT_GE(los / 24.0, trueSet - 1.0 / 86400);
+    EXPECT_LE(los / 24.0 - trueSet, 30.0 / 86400);
+    t = los / 24.0 + 0.001;
+    ++passes;
+  }
+  EXPECT_GE(passes, 8);
 }
 
 // Rise and set from many start instants, for a low, a medium and a highly eccentric orbit.
@@ -156,15 +181,17 @@ TEST(FindAosFindLos, PassPropertiesFromRandomStarts) {
           ASSERT_LT(s.ElevationAt(t), s.z->Set.FindAngleError) << "at " << t;
         }
       }
-      // The set search takes large steps while the satellite is high, so the first sample
-      // at or below the horizon can come well after the true set, but within one step of
-      // at most (pi/2)^2 x FindStep and before the next rise.
+      // The set is the first sample at or below the horizon: either a coarse sample within
+      // the tolerance of it, or a refined one within a tenth of a coarse step of the set.
       EXPECT_LE(s.ElevationAt(set), 0);
+      const bool withinTolerance = s.z->Look.Elevation > -s.z->Set.FindAngleError;
       double trueSet = rise;
       while (s.ElevationAt(trueSet) >= 0 && trueSet < set) trueSet += 5.0 / 86400;
       EXPECT_GT(trueSet, rise);
       EXPECT_LE(trueSet, set + 5.0 / 86400);
-      EXPECT_LE(set - trueSet, kPi * kPi / 4 * s.z->Set.FindStep + 1e-6);
+      if (!withinTolerance) {
+        EXPECT_LE(set - trueSet, kPi * kPi / 4 * s.z->Set.FindStep / 10 + 5.0 / 86400);
+      }
       // The next rise, searched from the set: down the whole time in between.
       s.StartAt(set);
       const float next = FindAos(*s.z);
