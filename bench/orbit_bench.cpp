@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -88,13 +89,19 @@ struct Sandbox {
 };
 
 // Starts the program in-process up to the loaded, prepared satellites (no command).
-std::unique_ptr<State> LoadedState(const Sandbox& box, zeq::FixedClock& clock, FILE* sink) {
+// A fresh state on the sandbox's directories, the clock, and output into `sink`.
+std::unique_ptr<State> WiredState(const Sandbox& box, zeq::FixedClock& clock, FILE* sink) {
   auto z = std::make_unique<State>();
   z->ConsoleOut = sink;
   z->ReportStream = sink;
   z->SystemClock = &clock;
   z->Dirs.DataDir = box.root + "/zeq/";
   z->Dirs.WorkDir = box.root + "/work/";
+  return z;
+}
+
+std::unique_ptr<State> LoadedState(const Sandbox& box, zeq::FixedClock& clock, FILE* sink) {
+  auto z = WiredState(box, clock, sink);
   // "zeq x": start-up runs completely, then the unknown option ends the run.
   char arg0[] = "zeq", arg1[] = "x";
   char* argv[] = {arg0, arg1, nullptr};
@@ -165,11 +172,12 @@ float CountedCrossing(State& z, Beyond beyond, long& samples) {
   if (std::fabs(static_cast<double>(e)) >= z.Set.FindAngleError) {
     t = tp;
     e = ep;
-    step = static_cast<float>(step / 10.0);
+    const float fine = static_cast<float>(step / 10.0);
+    step = fine;
     while (!beyond(e)) {
       t = static_cast<float>(static_cast<double>(t) + step);
       e = sample(t);
-      step = floored(e);
+      step = std::min(floored(e), fine);
     }
   }
   return static_cast<float>(t * 24.0);
@@ -226,12 +234,7 @@ void BM_AosTableInProcess(benchmark::State& state) {
   char arg0[] = "zeq", arg1[] = "a";
   char* argv[] = {arg0, arg1, nullptr};
   for (auto _ : state) {
-    auto z = std::make_unique<State>();
-    z->ConsoleOut = sink;
-    z->ReportStream = sink;
-    z->SystemClock = &clock;
-    z->Dirs.DataDir = box.root + "/zeq/";
-    z->Dirs.WorkDir = box.root + "/work/";
+    auto z = WiredState(box, clock, sink);
     benchmark::DoNotOptimize(zeq::RunProgram(*z, 2, argv));
   }
   std::fclose(sink);

@@ -5,25 +5,28 @@
 
 namespace zeq {
 
+namespace {
+
+// Copies the seven fields of a broken-down time (a leap second counts as 59).
+void CopyFields(const std::tm& t, int16_t& year, int16_t& month, int16_t& day, int16_t& weekday, int16_t& hour,
+                int16_t& minute, int16_t& second) {
+  year = static_cast<int16_t>(t.tm_year);
+  month = static_cast<int16_t>(t.tm_mon);
+  day = static_cast<int16_t>(t.tm_mday);
+  weekday = static_cast<int16_t>(t.tm_wday);
+  hour = static_cast<int16_t>(t.tm_hour);
+  minute = static_cast<int16_t>(t.tm_min);
+  second = static_cast<int16_t>(t.tm_sec > 59 ? 59 : t.tm_sec);
+}
+
+}  // namespace
+
 void TakeClockSnapshot(State& z) {
   const std::time_t t = z.SystemClock->Now();
-  const std::tm local = LocalTime(t);
   ClockSnapshot& s = z.Snapshot;
-  s.LocalYear = static_cast<int16_t>(local.tm_year);
-  s.LocalMonth = static_cast<int16_t>(local.tm_mon);
-  s.LocalDay = static_cast<int16_t>(local.tm_mday);
-  s.LocalWeekday = static_cast<int16_t>(local.tm_wday);
-  s.LocalHour = static_cast<int16_t>(local.tm_hour);
-  s.LocalMinute = static_cast<int16_t>(local.tm_min);
-  s.LocalSecond = static_cast<int16_t>(local.tm_sec > 59 ? 59 : local.tm_sec);
-  const std::tm utc = UtcTime(t);
-  s.UtcYear = static_cast<int16_t>(utc.tm_year);
-  s.UtcMonth = static_cast<int16_t>(utc.tm_mon);
-  s.UtcDay = static_cast<int16_t>(utc.tm_mday);
-  s.UtcWeekday = static_cast<int16_t>(utc.tm_wday);
-  s.UtcHour = static_cast<int16_t>(utc.tm_hour);
-  s.UtcMinute = static_cast<int16_t>(utc.tm_min);
-  s.UtcSecond = static_cast<int16_t>(utc.tm_sec > 59 ? 59 : utc.tm_sec);
+  CopyFields(LocalTime(t), s.LocalYear, s.LocalMonth, s.LocalDay, s.LocalWeekday, s.LocalHour, s.LocalMinute,
+             s.LocalSecond);
+  CopyFields(UtcTime(t), s.UtcYear, s.UtcMonth, s.UtcDay, s.UtcWeekday, s.UtcHour, s.UtcMinute, s.UtcSecond);
 }
 
 float TakeCurrentInstant(State& z) {
