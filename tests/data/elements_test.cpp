@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 
 #include "data/loaders.h"
 #include "orbit/constants.h"
@@ -188,6 +189,62 @@ TEST(VerboseElements, ErrorsAndLimits) {
   State& z = Load(box);
   EXPECT_EQ(z.SatelliteLast, 49);
   EXPECT_EQ(box.Output(), " Read in Maximum Number of Satellites 50\n Last Satellite Read in is SAT50\n");
+}
+
+// The shipped two-line sets written out in the keyword format, fields copied from their
+// columns (blanks in names become '-', as a name there is one word).
+std::string AsKeywordFile(const std::string& twoLine) {
+  std::istringstream in(twoLine);
+  std::string name, l1, l2, out;
+  auto field = [](const std::string& line, size_t from, size_t width) { return line.substr(from, width); };
+  while (std::getline(in, name) && std::getline(in, l1) && std::getline(in, l2)) {
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    for (char& c : name)
+      if (c == ' ') c = '-';
+    out += "Satellite: " + name + "\n";
+    out += "Catalog number: " + field(l1, 2, 5) + "\n";
+    out += "Epoch time:      " + field(l1, 18, 14) + "\n";
+    out += "Element set:     " + field(l1, 64, 4) + "\n";
+    out += "Inclination:     " + field(l2, 8, 8) + " deg\n";
+    out += "RA of node:      " + field(l2, 17, 8) + " deg\n";
+    out += "Eccentricity:    0." + field(l2, 26, 7) + "\n";
+    out += "Arg of perigee:  " + field(l2, 34, 8) + " deg\n";
+    out += "Mean anomaly:    " + field(l2, 43, 8) + " deg\n";
+    out += "Mean motion:     " + field(l2, 52, 11) + " rev/day\n";
+    out += "Decay rate:      " + field(l1, 33, 10) + " rev/day^2\n";
+    out += "Epoch rev:       " + field(l2, 63, 5) + "\n";
+    out += "Checksum:        " + field(l2, 68, 1) + "\n\n";
+  }
+  return out;
+}
+
+TEST(VerboseElements, RealSetsLoadAsTheirTwoLineForm) {
+  Sandbox twoLine, verbose;
+  twoLine.Write("nasa.dat", test::AmateurElements());
+  verbose.Write("kepler.dat", AsKeywordFile(test::AmateurElements()));
+  State& a = Load(twoLine);
+  State& b = Load(verbose);
+  ASSERT_EQ(b.SatelliteLast, 49);
+  EXPECT_EQ(verbose.Output(),
+            " Read in Maximum Number of Satellites 50\n"
+            " Last Satellite Read in is GREENCUBE-(IO-117)\n");
+  for (int i = 0; i <= 49; ++i) {
+    const Satellite& x = a.SatelliteTable[i];
+    const Satellite& y = b.SatelliteTable[i];
+    SCOPED_TRACE(x.Name);
+    EXPECT_EQ(x.CatalogNumber, y.CatalogNumber);
+    EXPECT_EQ(x.EpochYear, y.EpochYear);
+    EXPECT_EQ(x.EpochDay, y.EpochDay);
+    EXPECT_EQ(x.ElementSetNumber, y.ElementSetNumber);
+    EXPECT_EQ(x.Inclination, y.Inclination);
+    EXPECT_EQ(x.Raan, y.Raan);
+    EXPECT_FLOAT_EQ(x.Eccentricity, y.Eccentricity);
+    EXPECT_EQ(x.ArgOfPerigee, y.ArgOfPerigee);
+    EXPECT_EQ(x.MeanAnomaly, y.MeanAnomaly);
+    EXPECT_EQ(x.MeanMotion, y.MeanMotion);
+    EXPECT_EQ(x.DecayRate, y.DecayRate);
+    EXPECT_EQ(x.EpochRev, y.EpochRev);
+  }
 }
 
 TEST(ElementFiles, TwoLineFileWinsAndMissingBothIsFatal) {
