@@ -93,8 +93,6 @@ struct WayOut {
 };
 void PrintTo(const WayOut& c, std::ostream* os) { *os << c.name; }
 
-class ConsoleKeyboardWayOut : public ::testing::TestWithParam<WayOut> {};
-
 pid_t StartPollingChild(int slave, int ready, bool exitAfterSwitch) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
@@ -130,17 +128,36 @@ bool WaitChild(pid_t pid, int* status, int options = 0) {
   return false;
 }
 
+// A child polling the keyboard on a fresh pseudo-terminal, with the modes from before.
+class PollingChild {
+ protected:
+  ~PollingChild() {
+    if (ready_[0] >= 0) close(ready_[0]);
+    if (ready_[1] >= 0) close(ready_[1]);
+  }
+  // Opens the terminal and starts the child; returns once it polls in its own modes.
+  ::testing::AssertionResult Start(bool exitAfterSwitch) {
+    if (!pty.Open() || !pty.Modes(&before)) return ::testing::AssertionFailure() << "no pseudo-terminal";
+    if (pipe(ready_) != 0) return ::testing::AssertionFailure() << "no pipe";
+    child = StartPollingChild(pty.Slave(), ready_[1], exitAfterSwitch);
+    if (child <= 0) return ::testing::AssertionFailure() << "no child";
+    if (!WaitReady(ready_[0])) return ::testing::AssertionFailure() << "child not polling";
+    return ::testing::AssertionSuccess();
+  }
+  PtyProcess pty;
+  termios before{}, now{};
+  pid_t child = -1;
+
+ private:
+  int ready_[2] = {-1, -1};
+};
+
+class ConsoleKeyboardWayOut : public ::testing::TestWithParam<WayOut>, protected PollingChild {};
+class ConsoleKeyboardJobControl : public ::testing::Test, protected PollingChild {};
+
 TEST_P(ConsoleKeyboardWayOut, RestoresTheTerminal) {
   const WayOut& way = GetParam();
-  PtyProcess pty;
-  ASSERT_TRUE(pty.Open());
-  termios before{}, now{};
-  ASSERT_TRUE(pty.Modes(&before));
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = StartPollingChild(pty.Slave(), ready[1], way.signal == 0);
-  ASSERT_GT(child, 0);
-  ASSERT_TRUE(WaitReady(ready[0]));
+  ASSERT_TRUE(Start(way.signal == 0));
   if (way.signal != 0) {
     ASSERT_TRUE(pty.Modes(&now));
     EXPECT_TRUE(PollingModes(now));
@@ -157,8 +174,6 @@ TEST_P(ConsoleKeyboardWayOut, RestoresTheTerminal) {
   }
   ASSERT_TRUE(pty.Modes(&now));
   EXPECT_TRUE(SameModes(before, now));
-  close(ready[0]);
-  close(ready[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ConsoleKeyboardWayOut,
@@ -166,16 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, ConsoleKeyboardWayOut,
                                            WayOut{"HangUp", SIGHUP}, WayOut{"Exit", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ConsoleKeyboardTerminal, StopRestoresAndContinueSwitchesAgain) {
-  PtyProcess pty;
-  ASSERT_TRUE(pty.Open());
-  termios before{}, now{};
-  ASSERT_TRUE(pty.Modes(&before));
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = StartPollingChild(pty.Slave(), ready[1], false);
-  ASSERT_GT(child, 0);
-  ASSERT_TRUE(WaitReady(ready[0]));
+TEST_F(ConsoleKeyboardJobControl, StopRestoresAndContinueSwitchesAgain) {
+  ASSERT_TRUE(Start(false));
 
   kill(child, SIGTSTP);
   int status = 0;
@@ -196,8 +203,6 @@ TEST(ConsoleKeyboardTerminal, StopRestoresAndContinueSwitchesAgain) {
   ASSERT_TRUE(WaitChild(child, &status));
   ASSERT_TRUE(pty.Modes(&now));
   EXPECT_TRUE(SameModes(before, now));
-  close(ready[0]);
-  close(ready[1]);
 }
 
 }  // namespace
