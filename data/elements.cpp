@@ -49,12 +49,6 @@ double ColumnNumber(const char* line, int column, int width) {
   return ParseDecimal(field);
 }
 
-bool IsBlank(const char* s) {
-  for (; *s; ++s)
-    if (*s != ' ' && *s != '\t') return false;
-  return true;
-}
-
 void StoreTwoLineName(Satellite& s, const char* line) {
   int n = static_cast<int>(std::strlen(line));
   if (!IsBlank(line))

@@ -24,12 +24,6 @@ bool AddMinLookAngle(State& z, float azimuth, float elevation) {
   return !(elevation < 0);
 }
 
-bool IsBlank(const char* s) {
-  for (; *s; ++s)
-    if (*s != ' ' && *s != '\t') return false;
-  return true;
-}
-
 void SetName(State& z, const char* identifier) {
   // The name keeps its line end, as the reports print it with none of their own.
   std::snprintf(z.HomeQth().Name, kNameRoom, "%.38s\n", identifier);

@@ -67,7 +67,7 @@ void LoadModes(State& z) {
     if (blockStart) {
       ReadBeaconLine(z, sat, z.InputLine);
       blockStart = false;
-    } else if (z.InputLine[strspn(z.InputLine, " \t")] != '\0') {
+    } else if (!IsBlank(z.InputLine)) {
       ReadModeLine(z, sat, z.InputLine);
     }
   }

@@ -12,7 +12,4 @@ float DayNumber(float year, float month, float day);
 // Calendar date and weekday of a day number, into the Date* fields of z.Time.
 void CalendarFromDayNumber(State& z, float dayNumber);
 
-// Amsat day 0 is 1 January 1978.
-constexpr float kAmsatDayOffset = 722100.0f;
-
 }  // namespace zeq

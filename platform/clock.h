@@ -27,8 +27,6 @@ class FixedClock : public Clock {
   explicit FixedClock(std::time_t t) : now_(t) {}
   std::time_t Now() override { return now_; }
   void Pause(int milliseconds) override;
-  void Set(std::time_t t) { now_ = t; milliseconds_ = 0; }
-  void Advance(std::time_t seconds) { now_ += seconds; }
 
  private:
   std::time_t now_;

@@ -139,6 +139,8 @@ bool PrefixEqualNoCase(const char* text, const char* prefix, int n) {
   return true;
 }
 
+bool IsBlank(const char* text) { return text[std::strspn(text, " \t")] == '\0'; }
+
 void ChooseSatellite(State& z, int argc, char** argv) {
   if (argc > 2) {
     std::snprintf(z.SatelliteNameInput, sizeof z.SatelliteNameInput, "%s", argv[2]);

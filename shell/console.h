@@ -34,6 +34,9 @@ void MatchSatelliteName(State& z);
 // Case-blind comparison of the first n characters; false when either text is shorter.
 bool PrefixEqualNoCase(const char* text, const char* prefix, int n);
 
+// True when the text holds nothing but blanks and tabs.
+bool IsBlank(const char* text);
+
 // The decimal number at the start of text (after blanks); 0 when there is none.
 // Accepts only a decimal form: sign, digits, point, digits, exponent.
 double ParseDecimal(const char* text, const char** end = nullptr);

@@ -104,7 +104,6 @@ void Sandbox::WriteWork(const std::string& name, const std::string& contents) {
 std::string Sandbox::Read(const std::string& name) const { return ReadText(DataDir() + name); }
 std::string Sandbox::ReadWork(const std::string& name) const { return ReadText(WorkDir() + name); }
 bool Sandbox::Exists(const std::string& name) const { return std::filesystem::exists(DataDir() + name); }
-bool Sandbox::ExistsWork(const std::string& name) const { return std::filesystem::exists(WorkDir() + name); }
 
 void Sandbox::WriteStandardFiles(const std::string& elements) {
   Write("zeq.ini", kDefaultIni);

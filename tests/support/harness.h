@@ -49,7 +49,6 @@ class Sandbox {
   std::string Read(const std::string& name) const;
   std::string ReadWork(const std::string& name) const;
   bool Exists(const std::string& name) const;
-  bool ExistsWork(const std::string& name) const;
   std::string Root() const { return root_; }
   std::string DataDir() const { return root_ + "/zeq/"; }
   std::string WorkDir() const { return root_ + "/work/"; }
@@ -67,7 +66,6 @@ class Sandbox {
   std::string Output();
 
   State& Last() { return *state_; }
-  FixedClock& ClockOf() { return *clock_; }
 
  private:
   void CloseStreams();
