@@ -5,7 +5,7 @@
 #include "data/loaders.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "shell/console.h"
+#include "data/console.h"
 
 namespace zeq {
 
@@ -92,7 +92,7 @@ void ReadTwoLineFile(State& z, FILE* f) {
       // A final blank line is no set; a set cut short by the end of the file loads nothing.
       if (!haveLine1 && IsBlank(name)) return;
       std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n",
-                   DataPath(z, "nasa.dat").c_str(), name);
+                   DataPath(z.Dirs, "nasa.dat").c_str(), name);
       return;
     }
     ++z.SatelliteLast;
@@ -213,7 +213,7 @@ void CheckElements(const State& z) {
 }
 
 void ApplyRevolutionCorrections(State& z) {
-  FILE* f = OpenDataFile(z, "revcor.dat", "r");
+  FILE* f = OpenDataFile(z.Dirs, "revcor.dat", "r");
   if (!f) return;
   FileCloser closer(f);
   while (ReadFileLine(f, z.InputLine, kLineRoom - 1) && ReadFileLine(f, z.InputLine2, kLineRoom - 1)) {
@@ -229,16 +229,16 @@ void ApplyRevolutionCorrections(State& z) {
 }  // namespace
 
 void LoadElementSets(State& z) {
-  if (FILE* f = OpenDataFile(z, "nasa.dat", "r")) {
+  if (FILE* f = OpenDataFile(z.Dirs, "nasa.dat", "r")) {
     FileCloser closer(f);
     z.Format = ElementFormat::TwoLine;
     ReadTwoLineFile(z, f);
-  } else if (FILE* g = OpenDataFile(z, "kepler.dat", "r")) {
+  } else if (FILE* g = OpenDataFile(z.Dirs, "kepler.dat", "r")) {
     FileCloser closer(g);
     z.Format = ElementFormat::Verbose;
     ReadVerboseFile(z, g);
   } else {
-    Fatal(" Cant open %s or %s !!!\n", DataPath(z, "nasa.dat").c_str(), DataPath(z, "kepler.dat").c_str());
+    Fatal(" Cant open %s or %s !!!\n", DataPath(z.Dirs, "nasa.dat").c_str(), DataPath(z.Dirs, "kepler.dat").c_str());
   }
   CheckElements(z);
   ApplyRevolutionCorrections(z);

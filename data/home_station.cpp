@@ -6,7 +6,7 @@
 #include "data/loaders.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "shell/console.h"
+#include "data/console.h"
 
 namespace zeq {
 
@@ -30,7 +30,7 @@ void SetName(State& z, const char* identifier) {
 }
 
 void ReadHomeStation(State& z, FILE* f) {
-  const std::string path = DataPath(z, kFileName);
+  const std::string path = DataPath(z.Dirs, kFileName);
   char line[kLineRoom];
   ReadFileLine(f, line, kLineRoom - 1);
   SetName(z, line);
@@ -90,12 +90,12 @@ void FirstRunDialogue(State& z) {
   for (int k = 1; k <= count; ++k) {
     std::fprintf(out, " azimuth # %3d , minimum angle ", k);
     if (!ReadRealToken(z, &azimuths[k - 1]) || !ReadRealToken(z, &elevations[k - 1]))
-      Fatal(" Cant read azimuth and minimum angle # %d: %s not written\n", k, DataPath(z, kFileName).c_str());
+      Fatal(" Cant read azimuth and minimum angle # %d: %s not written\n", k, DataPath(z.Dirs, kFileName).c_str());
     ReadConsoleLine(z, z.InputLine, kLineRoom - 1);
   }
 
   // Written whole after every answer is in, so an interrupted dialogue leaves no file.
-  const std::string path = DataPath(z, kFileName);
+  const std::string path = DataPath(z.Dirs, kFileName);
   FILE* f = std::fopen(path.c_str(), "a");
   if (!f) Fatal(" Cant create %s\n", path.c_str());
   std::fprintf(f, "%s\n", identifier);
@@ -117,7 +117,7 @@ void FirstRunDialogue(State& z) {
 
 void LoadHomeStation(State& z) {
   z.QthLast = 0;
-  FILE* f = OpenDataFile(z, kFileName, "r");
+  FILE* f = OpenDataFile(z.Dirs, kFileName, "r");
   if (!f) {
     FirstRunDialogue(z);
     return;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/files.h"
+
 namespace zeq {
 
 class Clock;
@@ -189,13 +191,45 @@ struct TimeParts {
   float SplitDays, SplitHours, SplitMinutes, SplitSeconds;
 };
 
-enum class ElementFormat : int16_t { TwoLine = 0, Verbose = 1 };
-
-// Where the program reads and writes files, and how its paths print.
-struct Directories {
-  std::string DataDir = "../zeq/";  // read: settings, station, elements, modes
-  std::string WorkDir;              // written: select.dat and reports ("" = current)
+// The stepped reports (prediction, eclipse list, mutual visibility): grid counters,
+// the block headers and the plot files of the current block.
+struct StepReportState {
+  int16_t StepCount;            // grid points taken by the running report
+  int16_t StepCountAtLastCall;  // StepCount at the previous header call
+  float StepMinutes;            // grid step, minutes
+  float StartDayNumber;         // day number of the report's first day, days
+  bool HeaderPrinted;           // a header has been printed in this run
+  int16_t HeaderMonth;          // month index (0 = January) of the last header's date
+  int16_t HeaderWeekday;        // weekday (0 = Sunday) of the last header's date
+  int16_t PlotFileNumber;       // n of the current azel/sbst/rsst set; -1 before the first
+  FILE* AzelStream;             // azel%d.dat of the current block, or null
+  FILE* SbstStream;             // sbst%d.dat of the current block, or null
 };
+
+// The ground footprint ring of the prediction's sbst files.
+constexpr int kMaxFootprint = 45;
+struct FootprintTables {
+  int16_t NumberofFootprint;       // segments of the ring
+  int16_t MaxFootprint;            // capacity of the tables
+  float Sin[kMaxFootprint];        // sin of the ring angles, -
+  float Cos[kMaxFootprint];        // cos of the ring angles, -
+  float Latitude[kMaxFootprint];   // last ring computed, deg
+  float Longitude[kMaxFootprint];  // last ring computed, deg
+};
+
+// The Sun and the Moon as the Sun/Moon display sees them from the current location.
+struct SunPositionState {
+  float SunAzimuth;    // deg
+  float SunElevation;  // deg
+  double SunDistance;  // km, geocentric
+};
+struct MoonPositionState {
+  float MoonAzimuth;    // deg
+  float MoonElevation;  // deg
+  double MoonDistance;  // km, geocentric
+};
+
+enum class ElementFormat : int16_t { TwoLine = 0, Verbose = 1 };
 
 struct State {
   // Platform.
@@ -237,6 +271,16 @@ struct State {
   LookAngles Look{};
   SunState Sun{};
   TimeParts Split{};
+
+  // Stepped reports and plot files.
+  StepReportState Report{};
+  FootprintTables Footprint{};
+
+  // Sun/Moon display and attitude forecast.
+  SunPositionState SunPosition{};
+  MoonPositionState MoonPosition{};
+  float AttitudeAlat = 0;  // rad, attitude latitude shown by the attitude commands
+  float AttitudeAlon = 0;  // rad, attitude longitude shown by the attitude commands
 
   // Real-time tables.
   int16_t ActiveList[kMaxSatellites]{};

@@ -5,7 +5,7 @@
 #include "data/loaders.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "shell/console.h"
+#include "data/console.h"
 
 namespace zeq {
 
@@ -47,9 +47,9 @@ void ReadModeLine(State& z, int sat, const char* line) {
 }  // namespace
 
 void LoadModes(State& z) {
-  FILE* f = OpenDataFile(z, "mode.dat", "r");
+  FILE* f = OpenDataFile(z.Dirs, "mode.dat", "r");
   if (!f) {
-    std::fprintf(z.ConsoleOut, " %s not found......use default data\n", DataPath(z, "mode.dat").c_str());
+    std::fprintf(z.ConsoleOut, " %s not found......use default data\n", DataPath(z.Dirs, "mode.dat").c_str());
     return;
   }
   FileCloser closer(f);

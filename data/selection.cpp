@@ -4,12 +4,12 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "shell/console.h"
+#include "data/console.h"
 
 namespace zeq {
 
 void SelectSatellites(State& z) {
-  FILE* f = OpenWorkFile(z, "select.dat", "w");
+  FILE* f = OpenWorkFile(z.Dirs, "select.dat", "w");
   if (!f) Fatal(" cant open select.dat\n");
   FileCloser closer(f);
 

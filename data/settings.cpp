@@ -5,7 +5,7 @@
 #include "data/loaders.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "shell/console.h"
+#include "data/console.h"
 
 namespace zeq {
 
@@ -17,7 +17,7 @@ void ParseNumbers(const State& z, const char* line, int lineNumber, float* out, 
   for (int i = 0; i < count; ++i) {
     const char* end = nullptr;
     const double v = ParseDecimal(p, &end);
-    if (end == p) Fatal(" Cant read line %d of %s\n", lineNumber, DataPath(z, "zeq.ini").c_str());
+    if (end == p) Fatal(" Cant read line %d of %s\n", lineNumber, DataPath(z.Dirs, "zeq.ini").c_str());
     out[i] = static_cast<float>(v);
     p = end;
   }
@@ -25,13 +25,13 @@ void ParseNumbers(const State& z, const char* line, int lineNumber, float* out, 
 
 void RequirePositive(const State& z, float value, int lineNumber) {
   if (!(value > 0))
-    Fatal(" Line %d of %s must be above 0\n", lineNumber, DataPath(z, "zeq.ini").c_str());
+    Fatal(" Line %d of %s must be above 0\n", lineNumber, DataPath(z.Dirs, "zeq.ini").c_str());
 }
 
 }  // namespace
 
 void ReadSettings(State& z) {
-  const std::string path = DataPath(z, "zeq.ini");
+  const std::string path = DataPath(z.Dirs, "zeq.ini");
   FILE* f = std::fopen(path.c_str(), "r");
   if (!f) Fatal(" Cant open %s\n", path.c_str());
   FileCloser closer(f);

@@ -48,6 +48,8 @@ void InitConstants(State& z) {
   c.MoonEpochDayNumber = DayNumber(z.Time.CalendarYear, z.Time.CalendarMonth, z.Time.CalendarDay);
 
   z.RealTimeRunning = 1;
+  z.Report.PlotFileNumber = -1;
+  z.Report.HeaderPrinted = false;
   z.Time.PreviousUpdateHour = 0;
   z.Time.PreviousUpdateMinute = 0;
   z.Time.PreviousUpdateSecond = 0;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "orbit/calendar.h"
-#include "shell/console.h"
+#include "platform/text.h"
 
 namespace zeq {
 

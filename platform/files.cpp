@@ -2,16 +2,16 @@
 
 namespace zeq {
 
-std::string DataPath(const State& z, const char* name) { return z.Dirs.DataDir + name; }
+std::string DataPath(const Directories& d, const char* name) { return d.DataDir + name; }
 
-std::string WorkPath(const State& z, const char* name) { return z.Dirs.WorkDir + name; }
+std::string WorkPath(const Directories& d, const char* name) { return d.WorkDir + name; }
 
-FILE* OpenDataFile(const State& z, const char* name, const char* mode) {
-  return std::fopen(DataPath(z, name).c_str(), mode);
+FILE* OpenDataFile(const Directories& d, const char* name, const char* mode) {
+  return std::fopen(DataPath(d, name).c_str(), mode);
 }
 
-FILE* OpenWorkFile(const State& z, const char* name, const char* mode) {
-  return std::fopen(WorkPath(z, name).c_str(), mode);
+FILE* OpenWorkFile(const Directories& d, const char* name, const char* mode) {
+  return std::fopen(WorkPath(d, name).c_str(), mode);
 }
 
 bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd) {

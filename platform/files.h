@@ -4,17 +4,22 @@
 #include <cstdio>
 #include <string>
 
-#include "data/model.h"
 
 namespace zeq {
 
-// The path of a data file as the host writes it, e.g. "../zeq/zeq.ini".
-std::string DataPath(const State& z, const char* name);
-// The path of a file in the working directory.
-std::string WorkPath(const State& z, const char* name);
+// Where the program reads and writes files, and how its paths print.
+struct Directories {
+  std::string DataDir = "../zeq/";  // read: settings, station, elements, modes
+  std::string WorkDir;              // written: select.dat and reports ("" = current)
+};
 
-FILE* OpenDataFile(const State& z, const char* name, const char* mode);
-FILE* OpenWorkFile(const State& z, const char* name, const char* mode);
+// The path of a data file as the host writes it, e.g. "../zeq/zeq.ini".
+std::string DataPath(const Directories& d, const char* name);
+// The path of a file in the working directory.
+std::string WorkPath(const Directories& d, const char* name);
+
+FILE* OpenDataFile(const Directories& d, const char* name, const char* mode);
+FILE* OpenWorkFile(const Directories& d, const char* name, const char* mode);
 
 // Reads one line of a text file into buf (room characters plus the terminator).
 // The line end (LF or CR LF) is not stored; characters past the room are read and

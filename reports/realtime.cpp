@@ -10,7 +10,7 @@
 #include "platform/clock.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "shell/console.h"
+#include "data/console.h"
 #include "sky/sun.h"
 
 namespace zeq {
@@ -68,7 +68,7 @@ void LookAt(State& z, int16_t satellite, float fraction) {
 
 // Variant 2: the satellites whose names begin with a line of select.dat, in file order.
 void ListSelectedSatellites(State& z) {
-  FILE* f = OpenWorkFile(z, "select.dat", "r");
+  FILE* f = OpenWorkFile(z.Dirs, "select.dat", "r");
   if (!f) Fatal(" cant open select.dat\n run ZEQ with the S option to generate. (ZEQ S)\n");
   FileCloser closer(f);
   z.ActiveLast = -1;

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "shell/console.h"
+#include "data/console.h"
 #include "shell/startup.h"
 
 namespace zeq {

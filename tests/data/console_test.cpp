@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/fatal.h"
-#include "shell/console.h"
+#include "data/console.h"
 #include "tests/support/harness.h"
 
 namespace zeq {
@@ -33,6 +34,73 @@ TEST(ConsoleInput, LineReaders) {
   EXPECT_STREQ(ReadTextLine(z, &length), "last");
   EXPECT_STREQ(ReadTextLine(z, &length), " ");
   EXPECT_EQ(length, 0);
+}
+
+TEST(DecimalReader, TakesOnlyFiniteDecimalNumbers) {
+  struct Case {
+    const char* text;
+    bool number;
+    double value;
+  };
+  const Case cases[] = {
+      {"12.5", true, 12.5}, {" -3e2", true, -300}, {".5", true, 0.5}, {"5.", true, 5},   {"+7", true, 7},
+      {"1e", true, 1},      {"nan", false, 0},     {"inf", false, 0}, {"0x1A", true, 0}, {"1e400", false, 0},
+      {"-1e400", false, 0}, {".", false, 0},       {"", false, 0},    {"abc", false, 0},
+  };
+  for (const Case& c : cases) {
+    double v = -1;
+    EXPECT_EQ(ReadDecimal(c.text, &v), c.number) << c.text;
+    if (c.number) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+  double v = 0;
+  EXPECT_FALSE(ReadWholeDecimal("0x1A", &v));  // the 0 is followed by more than blanks
+  EXPECT_FALSE(ReadWholeDecimal("40.0l5", &v));
+  EXPECT_TRUE(ReadWholeDecimal("  40.5  ", &v));
+  long n = 0;
+  EXPECT_FALSE(ReadWholeInteger("1e3", &n));
+  EXPECT_FALSE(ReadWholeInteger("9999999999", &n));
+  EXPECT_TRUE(ReadWholeInteger(" -70000 ", &n));
+  EXPECT_EQ(n, -70000);
+}
+
+TEST(AskNumber, RefusesUntilOneNumberInRange) {
+  Sandbox box;
+  State& z = box.Prepare(0, "105 W\n52,1\n40.0l5\n5 6\n1e400\nnan\n100\n  \n-45.5\n");
+  const NumberQuestion q{" Lat: ", " Latitude: a number from -90 to 90, north positive\n", -90, 90};
+  const NumberAnswer a = AskNumber(z, q);
+  EXPECT_EQ(a.value, -45.5);
+  std::string expected;
+  for (int i = 0; i < 8; ++i) expected += " Lat:  Latitude: a number from -90 to 90, north positive\n";
+  EXPECT_EQ(box.Output(), expected + " Lat: ");
+}
+
+TEST(AskNumber, EmptyAnswersAndTheEndOfInput) {
+  Sandbox box;
+  State& z = box.Prepare(0, "\n");
+  EXPECT_EQ(AskNumber(z, {"", "", 1, 2}).length, 0);  // empty: the caller's meaning
+  EXPECT_EQ(AskNumber(z, {"", "", 1, 2}).length, 0);  // end of input reads as empty
+  State& y = box.Prepare(0, "\n0\n");
+  NumberQuestion step{"", " step\n", -100, 100};
+  step.zeroAllowed = false;
+  EXPECT_EQ(test::FatalMessage([&] { AskNumber(y, step); }), " No answer: end of input\n");
+  EXPECT_EQ(box.Output(), " step\n step\n");
+}
+
+TEST(AskNumbers, SeveralNumbersOnOneLine) {
+  Sandbox box;
+  State& z = box.Prepare(0, "12 40 2026\n12 25 26\n1 2 3 4\n1,2\n12 25\n");
+  float month = 3, day = 4, year = 2026;
+  AskStartDate(z, "", &month, &day, &year);  // day 40 refused, year 26 refused, four numbers, comma
+  EXPECT_EQ(month, 12);
+  EXPECT_EQ(day, 25);
+  EXPECT_EQ(year, 2026);  // not typed: kept
+  const std::string out = box.Output();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 4);
+  State& y = box.Prepare(0, "");
+  AskStartDate(y, "", &month, &day, &year);  // end of input: an empty answer keeps the date
+  EXPECT_EQ(month, 12);
 }
 
 TEST(ConsoleInput, NotANumberReadsAsZero) {

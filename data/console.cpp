@@ -1,4 +1,4 @@
-#include "shell/console.h"
+#include "data/console.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -8,40 +8,96 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/text.h"
 
 namespace zeq {
 
-void ReadConsoleLine(State& z, char* buf, int room) {
+bool ReadConsoleLine(State& z, char* buf, int room) {
   std::fflush(z.ConsoleOut);
-  ReadFileLine(z.ConsoleIn, buf, room);
+  return ReadFileLine(z.ConsoleIn, buf, room);
 }
 
-double ParseDecimal(const char* text, const char** end) {
-  const char* p = text;
-  while (*p == ' ' || *p == '\t') ++p;
-  const char* start = p;
-  if (*p == '+' || *p == '-') ++p;
-  const char* digits = p;
-  while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
-  if (*p == '.') {
-    ++p;
-    while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
+namespace {
+
+// Room of a checked answer: a longer line is refused, never cut into a number.
+constexpr int kAnswerRoom = 255;
+
+// Prints the prompt and reads one answer. False at the end of input.
+bool ReadAnswer(State& z, const char* prompt, char (&line)[kAnswerRoom + 1]) {
+  std::fputs(prompt, z.ConsoleOut);
+  return ReadConsoleLine(z, line, kAnswerRoom);
+}
+
+bool AcceptNumber(const NumberQuestion& q, const char* line, double* value) {
+  if (std::strlen(line) > static_cast<size_t>(kTextLineRoom)) return false;
+  double v = 0;
+  if (q.integer) {
+    long whole = 0;
+    if (!ReadWholeInteger(line, &whole)) return false;
+    v = static_cast<double>(whole);
+  } else if (!ReadWholeDecimal(line, &v)) {
+    return false;
   }
-  if (p == digits || (p == digits + 1 && *digits == '.')) {
-    if (end) *end = text;
-    return 0;
-  }
-  if (*p == 'e' || *p == 'E') {
-    const char* q = p + 1;
-    if (*q == '+' || *q == '-') ++q;
-    if (std::isdigit(static_cast<unsigned char>(*q))) {
-      while (std::isdigit(static_cast<unsigned char>(*q))) ++q;
-      p = q;
+  if (!(v >= q.low && v <= q.high)) return false;
+  if (v == 0 && !q.zeroAllowed) return false;
+  *value = v;
+  return true;
+}
+
+}  // namespace
+
+NumberAnswer AskNumber(State& z, const NumberQuestion& q) {
+  for (;;) {
+    char line[kAnswerRoom + 1];
+    const bool read = ReadAnswer(z, q.prompt, line);
+    NumberAnswer answer{0, static_cast<int>(std::strlen(line))};
+    if (answer.length == 0 || IsBlank(line)) {
+      if (q.emptyAllowed && q.zeroAllowed && answer.length == 0) return answer;
+      if (!read) Fatal(" No answer: end of input\n");
+    } else if (AcceptNumber(q, line, &answer.value)) {
+      return answer;
     }
+    std::fputs(q.wanted, z.ConsoleOut);
   }
-  std::string number(start, p);
-  if (end) *end = p;
-  return std::strtod(number.c_str(), nullptr);
+}
+
+int AskNumbers(State& z, const NumbersQuestion& q, double* values) {
+  for (;;) {
+    char line[kAnswerRoom + 1];
+    const bool read = ReadAnswer(z, q.prompt, line);
+    if (!read && line[0] == '\0') {
+      if (q.least == 0) return 0;
+      Fatal(" No answer: end of input\n");
+    }
+    double found[kMaxAnswerNumbers] = {};
+    int count = 0;
+    bool good = std::strlen(line) <= static_cast<size_t>(kTextLineRoom);
+    const char* p = line;
+    while (good && !IsBlank(p)) {
+      const char* end = nullptr;
+      double v = 0;
+      good = count < q.count && ReadDecimal(p, &v, &end) && (*end == '\0' || *end == ' ' || *end == '\t') &&
+             v >= q.low[count] && v <= q.high[count];
+      if (good) found[count++] = v;
+      p = end;
+    }
+    if (good && count >= q.least) {
+      for (int i = 0; i < count; ++i) values[i] = found[i];
+      return count;
+    }
+    std::fputs(q.wanted, z.ConsoleOut);
+  }
+}
+
+void AskStartDate(State& z, const char* prompt, float* month, float* day, float* year) {
+  static constexpr double kLow[3] = {1, 1, 1901};
+  static constexpr double kHigh[3] = {12, 31, 2099};
+  const NumbersQuestion q{prompt, " Start date: month (1-12), day (1-31) and year (1901-2099), or <cr> for today\n",
+                          0, 3, kLow, kHigh};
+  double values[3] = {};
+  const int count = AskNumbers(z, q, values);
+  float* fields[3] = {month, day, year};
+  for (int i = 0; i < count; ++i) *fields[i] = static_cast<float>(values[i]);
 }
 
 float ReadRealLine(State& z, int* length) {
@@ -128,18 +184,6 @@ void ClearScreen(State& z) { std::fputs("\x1b[2J\x1b[H", z.ConsoleOut); }
 bool KeyWaiting(State& z) { return z.Keys != nullptr && z.Keys->KeyWaiting(); }
 
 int TakeKey(State& z) { return z.Keys != nullptr ? z.Keys->TakeKey() : 0; }
-
-bool PrefixEqualNoCase(const char* text, const char* prefix, int n) {
-  for (int i = 0; i < n; ++i) {
-    if (text[i] == '\0' || prefix[i] == '\0') return false;
-    if (std::tolower(static_cast<unsigned char>(text[i])) !=
-        std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  }
-  return true;
-}
-
-bool IsBlank(const char* text) { return text[std::strspn(text, " \t")] == '\0'; }
 
 void ChooseSatellite(State& z, int argc, char** argv) {
   if (argc > 2) {

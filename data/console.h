@@ -1,0 +1,74 @@
+// Console prompts and line input, and the satellite choice dialogue.
+#pragma once
+
+#include <cstdint>
+
+#include "data/model.h"
+#include "platform/text.h"
+
+namespace zeq {
+
+constexpr int kNumberLineRoom = 39;
+constexpr int kTextLineRoom = 131;
+
+// Reads one console line into buf (room characters), line end removed. At end of
+// input the line is empty; characters beyond the room are dropped. Returns false at
+// the end of input when nothing was read.
+bool ReadConsoleLine(State& z, char* buf, int room);
+// A line as a decimal real (0 for an empty line or no number); length = characters typed.
+float ReadRealLine(State& z, int* length);
+// A line as a decimal integer (low 16 bits); 0 for an empty line.
+int16_t ReadIntegerLine(State& z, int* length);
+// A line as text, or " " when empty; valid until the next console read.
+const char* ReadTextLine(State& z, int* length);
+// Reads number tokens until one lies in low..high; the rest of its line stays unread.
+int16_t AskIntegerInRange(State& z, int16_t low, int16_t high);
+
+// A question answered by one number alone on its line. An answer that is not a
+// decimal number, has anything after it, is not finite or lies outside low..high
+// prints `wanted` and the prompt again.
+struct NumberQuestion {
+  const char* prompt;         // printed before every attempt
+  const char* wanted;         // one line with its line end, naming what is wanted
+  double low;                 // accepted range, inclusive
+  double high;
+  bool integer = false;       // only whole numbers written as digits
+  bool emptyAllowed = true;   // an empty answer returns length 0; the caller gives it its meaning
+  bool zeroAllowed = true;    // false: 0 is refused (and so is an empty answer)
+};
+struct NumberAnswer {
+  double value;  // the number typed; 0 for an empty answer
+  int length;    // characters typed; 0 for an empty answer
+};
+// End of input returns an empty answer where one is allowed, else stops with
+// " No answer: end of input".
+NumberAnswer AskNumber(State& z, const NumberQuestion& q);
+
+// A question answered by up to `count` numbers on one line, separated by blanks.
+constexpr int kMaxAnswerNumbers = 4;
+struct NumbersQuestion {
+  const char* prompt;   // printed before every attempt
+  const char* wanted;   // one line with its line end, naming what is wanted
+  int least;            // fewest numbers accepted; 0 lets an empty answer through
+  int count;            // most numbers accepted, at most kMaxAnswerNumbers
+  const double* low;    // accepted range of each number, inclusive
+  const double* high;
+};
+// Returns how many numbers were typed and stores them in values[0..]. A line with
+// anything but such numbers, or with fewer than `least`, is refused as AskNumber does.
+int AskNumbers(State& z, const NumbersQuestion& q, double* values);
+
+// The start date of a stepped report: month, day and year on one line; the fields not
+// typed (all of them for an empty answer) keep the values given.
+void AskStartDate(State& z, const char* prompt, float* month, float* day, float* year);
+
+void ClearScreen(State& z);
+bool KeyWaiting(State& z);
+int TakeKey(State& z);
+
+// The satellite choice dialogue: the name from the command line or a prompt.
+void ChooseSatellite(State& z, int argc, char** argv);
+// Matches SatelliteNameInput as a case-blind prefix of the names; sets CurrentSatellite.
+void MatchSatelliteName(State& z);
+
+}  // namespace zeq
