@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/epoch_year.h"
 #include "data/loaders.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
@@ -17,11 +18,6 @@ constexpr int kMeanMotionWidth = 11;
 constexpr int kEpochRevColumn = 63;    // columns 64 to 68; column 69 is the checksum
 constexpr int kEpochRevWidth = 5;
 constexpr int kTwoLineNameRoom = 38;
-
-// Two-digit epoch years: 57..99 are 1957..1999, 00..56 are 2000..2056.
-float FullEpochYear(int twoDigitYear) {
-  return static_cast<float>(twoDigitYear < 57 ? 2000 + twoDigitYear : 1900 + twoDigitYear);
-}
 
 void SetNewSatelliteDefaults(State& z, int index) {
   Satellite& s = z.SatelliteTable[index];
