@@ -24,36 +24,40 @@ void SetActiveMode(State& z, const char* name) {
 
 }  // namespace
 
-void PrepareObservers(State& z) {
+void FillObserverVectors(const State& z, QthLocation& q) {
   const Constants& c = z.C;
-  const double dpr = c.DegreesPerRadian;
+  const double cl = F(std::cos(static_cast<double>(q.Latitude)));
+  const double sl = F(std::sin(static_cast<double>(q.Latitude)));
+  const double co = F(std::cos(static_cast<double>(q.Longitude)));
+  const double so = F(std::sin(static_cast<double>(q.Longitude)));
+  const double d = F(std::sqrt(c.EquatorialRadiusSquared * cl * cl + c.PolarRadiusSquared * sl * sl));
+  const double rx = F(c.EquatorialRadiusSquared / d + q.Altitude);
+  const double rz = F(c.PolarRadiusSquared / d + q.Altitude);
+  q.Up[0] = F(cl * co);
+  q.Up[1] = F(cl * so);
+  q.Up[2] = F(sl);
+  q.East[0] = F(-so);
+  q.East[1] = F(co);
+  q.East[2] = 0;
+  q.North[0] = F(-sl * co);
+  q.North[1] = F(-sl * so);
+  q.North[2] = F(cl);
+  q.Position[0] = F(rx * cl * co);
+  q.Position[1] = F(rx * cl * so);
+  q.Position[2] = F(rz * sl);
+  q.Velocity[0] = F(-static_cast<double>(q.Position[1]) * c.EarthRotationPerSecond);
+  q.Velocity[1] = F(static_cast<double>(q.Position[0]) * c.EarthRotationPerSecond);
+  q.Velocity[2] = 0;
+}
+
+void PrepareObservers(State& z) {
+  const double dpr = z.C.DegreesPerRadian;
   for (int i = 0; i <= z.QthLast; ++i) {
     QthLocation& q = z.Qth[i];
     q.Latitude = F(q.Latitude / dpr);
     q.Longitude = F(q.Longitude / dpr);
     q.Altitude = F(q.Altitude / 1000.0);
-    const double cl = F(std::cos(static_cast<double>(q.Latitude)));
-    const double sl = F(std::sin(static_cast<double>(q.Latitude)));
-    const double co = F(std::cos(static_cast<double>(q.Longitude)));
-    const double so = F(std::sin(static_cast<double>(q.Longitude)));
-    const double d = F(std::sqrt(c.EquatorialRadiusSquared * cl * cl + c.PolarRadiusSquared * sl * sl));
-    const double rx = F(c.EquatorialRadiusSquared / d + q.Altitude);
-    const double rz = F(c.PolarRadiusSquared / d + q.Altitude);
-    q.Up[0] = F(cl * co);
-    q.Up[1] = F(cl * so);
-    q.Up[2] = F(sl);
-    q.East[0] = F(-so);
-    q.East[1] = F(co);
-    q.East[2] = 0;
-    q.North[0] = F(-sl * co);
-    q.North[1] = F(-sl * so);
-    q.North[2] = F(cl);
-    q.Position[0] = F(rx * cl * co);
-    q.Position[1] = F(rx * cl * so);
-    q.Position[2] = F(rz * sl);
-    q.Velocity[0] = F(-static_cast<double>(q.Position[1]) * c.EarthRotationPerSecond);
-    q.Velocity[1] = F(static_cast<double>(q.Position[0]) * c.EarthRotationPerSecond);
-    q.Velocity[2] = 0;
+    FillObserverVectors(z, q);
   }
 }
 

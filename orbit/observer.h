@@ -8,6 +8,9 @@ namespace zeq {
 // Converts every location to radians/km and fills its Earth-fixed vectors, in place.
 // Runs once per command, before any look angle.
 void PrepareObservers(State& z);
+// Fills the Earth-fixed vectors of one location whose position is already in radians
+// and km (what PrepareObservers does to each location after converting it).
+void FillObserverVectors(const State& z, QthLocation& q);
 // Azimuth, elevation and range of the last propagated satellite from CurrentQth.
 void ComputeLookAngles(State& z);
 // Squint (deg) and range rate (km/s) for the same instant and location.
