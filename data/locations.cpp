@@ -94,7 +94,8 @@ void LoadLocationList(State& z) {
     if (!inside || IsBlank(line)) continue;
     LocationLine l;
     if (!ParseLocationLine(line, &l) || l.name == nullptr) {
-      std::fprintf(z.ConsoleOut, " Line %d of %s is not a location (latitude longitude altitude word name): passed over\n",
+      std::fprintf(z.ConsoleOut,
+                   " Line %d of %s is not a location (latitude longitude altitude word name): passed over\n",
                    lineNumber, path.c_str());
       continue;
     }

@@ -175,12 +175,8 @@ void PrintRow(State& z, int16_t variant, int16_t satellite) {
 }
 
 void Redraw(State& z, int16_t variant, float fraction) {
-  const ClockSnapshot& s = z.Snapshot;
   ClearScreen(z);
-  PrintTimeLine(z.ConsoleOut, "LOC", s.LocalWeekday, s.LocalMonth, s.LocalDay, s.LocalYear + 1900, s.LocalHour,
-                s.LocalMinute, s.LocalSecond);
-  PrintTimeLine(z.ConsoleOut, "GMT", s.UtcWeekday, s.UtcMonth, s.UtcDay, s.UtcYear + 1900, s.UtcHour, s.UtcMinute,
-                s.UtcSecond);
+  PrintTimeLines(z);
   std::fputs("  Az    El    Range Squnt  Doppler", z.ReportStream);
   std::fputs(variant == 0 ? "  MA    Mode Sun\n" : "  MA    Mode Sun Status AOS--LOS\n", z.ReportStream);
   for (int k = 0; k <= z.ActiveLast; ++k) {
@@ -193,6 +189,14 @@ void Redraw(State& z, int16_t variant, float fraction) {
 }
 
 }  // namespace
+
+void PrintTimeLines(State& z) {
+  const ClockSnapshot& s = z.Snapshot;
+  PrintTimeLine(z.ConsoleOut, "LOC", s.LocalWeekday, s.LocalMonth, s.LocalDay, s.LocalYear + 1900, s.LocalHour,
+                s.LocalMinute, s.LocalSecond);
+  PrintTimeLine(z.ConsoleOut, "GMT", s.UtcWeekday, s.UtcMonth, s.UtcDay, s.UtcYear + 1900, s.UtcHour, s.UtcMinute,
+                s.UtcSecond);
+}
 
 void PrintDoppler(State& z, float frequency) { std::fprintf(z.ReportStream, " %+8.0f", DopplerShift(z, frequency)); }
 

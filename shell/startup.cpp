@@ -8,6 +8,7 @@
 #include "orbit/constants.h"
 #include "orbit/propagate.h"
 #include "platform/fatal.h"
+#include "reports/mutual_live.h"
 #include "reports/realtime.h"
 
 namespace zeq {
@@ -26,6 +27,7 @@ constexpr Command kCommands[] = {
     {'A', [](State& z, int, char**) { AosLosTable(z, 0); }},
     {'a', [](State& z, int, char**) { AosLosTable(z, 1); }},
     {'h', [](State& z, int, char**) { ShowSuggestions(z); }},
+    {'M', [](State& z, int argc, char** argv) { RealTimeMutual(z, argc, argv); }},
     {'R', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 1); }},
     {'r', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 0); }},
     {'s', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 2); }},

@@ -131,6 +131,15 @@ TEST(LoadLocationList, StopsAtTheTableCapacityWithOneNotice) {
   EXPECT_EQ(box.Output(), " Location table full: 90 locations\n Read in 89 locations\n");
 }
 
+TEST(LoadLocationList, SampleListLoadsItsBlockWithoutNotices) {
+  Sandbox box;
+  box.Write("qth.dat", test::ReadSourceFile("sample/zeq/qth.dat"));
+  State& z = box.Prepare(0);
+  LoadLocationList(z);
+  EXPECT_EQ(Names(z), (std::vector<std::string>{"London", "Paris", "New York", "Sydney"}));
+  EXPECT_EQ(box.Output(), " Read in 4 locations\n");
+}
+
 TEST(LoadLocationList, MissingFileIsFatal) {
   Sandbox box;
   State& z = box.Prepare(0);
