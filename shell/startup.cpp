@@ -9,6 +9,7 @@
 #include "orbit/propagate.h"
 #include "platform/fatal.h"
 #include "reports/realtime.h"
+#include "sky/sun_moon_display.h"
 
 namespace zeq {
 
@@ -25,6 +26,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {'A', [](State& z, int, char**) { AosLosTable(z, 0); }},
     {'a', [](State& z, int, char**) { AosLosTable(z, 1); }},
+    {'c', [](State& z, int argc, char** argv) { SunMoonDisplay(z, argc, argv); }},
     {'h', [](State& z, int, char**) { ShowSuggestions(z); }},
     {'R', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 1); }},
     {'r', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 0); }},
