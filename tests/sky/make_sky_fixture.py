@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Prints the Sun and Moon reference table of tests/sky/sun_moon_test.cpp.
+"""Prints the Sun and Moon reference table of tests/sky/sun_moon_test.cpp and the Sun
+of tests/sky/attitude_test.cpp.
 
 Source: PyEphem (Debian's python3-ephem), topocentric apparent azimuth and elevation
 without refraction (pressure 0), geocentric distances. Run once; the test itself needs no python:
@@ -19,6 +20,7 @@ INSTANTS = [  # UTC
     (2035, 7, 1, 18, 45, 30),
 ]
 KM_PER_AU = 149597870.7
+ATTITUDE_DAY = "2026/06/21 00:00:00"  # UTC
 
 
 def main():
@@ -36,6 +38,10 @@ def main():
                   (y, mo, d, h, mi, s, lat, lon, alt,
                    deg(sun.az), deg(sun.alt), sun_far.earth_distance * KM_PER_AU,
                    deg(moon.az), deg(moon.alt), moon_far.earth_distance * KM_PER_AU))
+    # Geocentric apparent right ascension and declination, equator and equinox of date.
+    sun = ephem.Sun(ATTITUDE_DAY)
+    print("Sun at %s: right ascension %.4f, declination %.4f" %
+          (ATTITUDE_DAY, math.degrees(sun.ra), math.degrees(sun.dec)))
 
 
 if __name__ == "__main__":
