@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "orbit/propagate.h"
 #include "platform/clock.h"
+#include "tests/orbit/orbit_fixture.h"
 #include "tests/support/harness.h"
 
 namespace zeq {
@@ -82,6 +84,30 @@ TEST(QuadrantAngle, FourQuadrantsInOneTurn) {
     EXPECT_NEAR(a, c.angle, 1e-6) << c.y << ", " << c.x;
     EXPECT_GE(a, 0);
     EXPECT_LT(a, 2 * kPi);
+  }
+}
+
+// An axis exactly at the Sun, away from it, or on the orbit normal: the rounding of two
+// unit vectors must not carry a sine past 1 into a "nan".
+TEST(Attitude, AxesAtTheSunAndOnTheNormalStayFinite) {
+  auto z = test::MakeState();
+  z->CurrentSatellite = test::AddSatellite(*z, {"SAT", 2026, 100.5f, 63, 300, 0.01f, 40, 0, 13.5f, 0, 0});
+  PrepareSatellites(*z);
+  PrepareSatelliteEpoch(*z);
+  const float anyAxis[3] = {1, 0, 0};
+  for (double day = 739700; day < 739700 + 3 * 365; day += 0.37) {
+    UpdateAttitudeSun(*z, day, anyAxis);
+    const float atSun[3] = {z->Sun.SunVector[0], z->Sun.SunVector[1], z->Sun.SunVector[2]};
+    const float awayFromSun[3] = {-atSun[0], -atSun[1], -atSun[2]};
+    const double toward = UpdateAttitudeSun(*z, day, atSun);
+    ASSERT_NEAR(toward, 90, 0.05) << day;
+    ASSERT_LT(z->Sun.Illumination, 0.1f) << day;
+    ASSERT_NEAR(UpdateAttitudeSun(*z, day, awayFromSun), -90, 0.05) << day;
+    float r[3][3];
+    OrbitPlaneAt(*z, day, r);
+    const float normal[3] = {r[0][2], r[1][2], r[2][2]};
+    QuoteAttitude(*z, day, normal);
+    ASSERT_NEAR(z->AttitudeAlat, kPi / 2, 1e-3) << day;
   }
 }
 
@@ -244,7 +270,7 @@ TEST(AttitudeForecast, TheCelestialPoleKeepsItsLatitudeAsThePlaneTurns) {
   Sandbox box;
   box.WriteStandardFiles(Drifting());  // inclination 30, epoch 100.25 days ago
   ASSERT_EQ(box.Run({"j", "DRIFT"}, kToday, "0 0\n6 21 2026\n").status, 0);
-  const Satellite& s = box.Last().SatelliteTable[0];  // prepared: radians, radians a day
+  const Satellite s = box.Last().SatelliteTable[0];  // prepared: radians, radians a day
   const double dpr = 180 / kPi;
   const double epochDays = 100.25;
   auto poleLongitude = [&](double days) {
