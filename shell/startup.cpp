@@ -10,6 +10,8 @@
 #include "platform/fatal.h"
 #include "reports/mutual_live.h"
 #include "reports/realtime.h"
+#include "sky/attitude_forecast.h"
+#include "sky/sun_moon_display.h"
 
 namespace zeq {
 
@@ -26,8 +28,11 @@ struct Command {
 constexpr Command kCommands[] = {
     {'A', [](State& z, int, char**) { AosLosTable(z, 0); }},
     {'a', [](State& z, int, char**) { AosLosTable(z, 1); }},
+    {'c', [](State& z, int argc, char** argv) { SunMoonDisplay(z, argc, argv); }},
     {'h', [](State& z, int, char**) { ShowSuggestions(z); }},
     {'M', [](State& z, int argc, char** argv) { RealTimeMutual(z, argc, argv); }},
+    {'J', [](State& z, int argc, char** argv) { AttitudeForecast(z, 1, argc, argv); }},
+    {'j', [](State& z, int argc, char** argv) { AttitudeForecast(z, 0, argc, argv); }},
     {'R', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 1); }},
     {'r', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 0); }},
     {'s', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 2); }},

@@ -20,6 +20,15 @@ void SetStatus(SunState& sun, const char* text) { std::memcpy(sun.EclipseStatus,
 
 }  // namespace
 
+SunAngles SunAnglesAt(const State& z, double days) {
+  const Constants& c = z.C;
+  const float m = F(z.Epoch.SunMeanAnomalyAtEpoch + c.SunMeanAnomalyRate * days / c.DegreesPerRadian);
+  const double md = m;
+  const float l = F(z.Epoch.SunMeanRaAtEpoch + c.SunMeanMotion * days + c.EquationOfCentre1 * std::sin(md) +
+                    c.EquationOfCentre2 * std::sin(2 * md) + c.EquationOfCentre3 * std::sin(3 * md));
+  return {m, l};
+}
+
 void UpdateSunIllumination(State& z) {
   const Constants& c = z.C;
   const SatState& s = z.Sat;
@@ -27,9 +36,9 @@ void UpdateSunIllumination(State& z) {
   const double t = s.DaysSinceEpoch;
 
   // Sun position: mean anomaly, true longitude, distance, celestial vector.
-  const double m = F(z.Epoch.SunMeanAnomalyAtEpoch + c.SunMeanAnomalyRate * t / c.DegreesPerRadian);
-  const double l = F(z.Epoch.SunMeanRaAtEpoch + c.SunMeanMotion * t + c.EquationOfCentre1 * std::sin(m) +
-                     c.EquationOfCentre2 * std::sin(2 * m) + c.EquationOfCentre3 * std::sin(3 * m));
+  const SunAngles angles = SunAnglesAt(z, t);
+  const double m = angles.MeanAnomaly;
+  const double l = angles.TrueLongitude;
   const double rho = F(1.00014 - 0.01671 * std::cos(m) - 0.00014 * std::cos(2 * m));
   sun.SunVector[0] = F(rho * std::cos(l));
   sun.SunVector[1] = F(rho * std::sin(l) * c.CosObliquity);

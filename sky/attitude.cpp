@@ -1,0 +1,99 @@
+#include "sky/attitude.h"
+
+#include <cmath>
+
+#include "orbit/constants.h"
+#include "sky/sun.h"
+
+namespace zeq {
+
+namespace {
+
+inline float F(double x) { return static_cast<float>(x); }
+inline double Clamp1(double v) { return v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v); }
+
+constexpr double kPiExact = kTwoPiExact / 2;
+
+// Days from the current satellite's element epoch to `dayNumber`.
+double DaysFromEpoch(const State& z, double dayNumber) {
+  const Satellite& s = z.SatelliteTable[z.CurrentSatellite];
+  return (dayNumber - s.EpochDayNumber) - s.EpochDay;
+}
+
+}  // namespace
+
+float QuadrantAngle(float y, float x) {
+  double a;
+  if (x == 0) {
+    a = y >= 0 ? kPiExact / 2 : -kPiExact / 2;
+  } else {
+    a = std::atan(static_cast<double>(y) / x);
+    if (x < 0) a += kPiExact;
+  }
+  if (a < 0) a += kTwoPiExact;
+  const float r = F(a);
+  return r >= kTwoPiExact ? 0.0f : r;  // rounding must not reach the full turn
+}
+
+void OrbitPlaneAt(const State& z, double dayNumber, float (&r)[3][3]) {
+  const Satellite& s = z.SatelliteTable[z.CurrentSatellite];
+  const double delta = DaysFromEpoch(z, dayNumber);
+  const double w = F(s.ArgOfPerigee + s.PerigeeRate * delta);
+  const double q = F(s.Raan + s.RaanRate * delta);
+  const double cw = F(std::cos(w)), sw = F(std::sin(w));
+  const double cq = F(std::cos(q)), sq = F(std::sin(q));
+  const double ci = s.CosInclination, si = s.SinInclination;
+  r[0][0] = F(cw * cq - sw * ci * sq);
+  r[0][1] = F(-sw * cq - cw * ci * sq);
+  r[0][2] = F(si * sq);
+  r[1][0] = F(cw * sq + sw * ci * cq);
+  r[1][1] = F(-sw * sq + cw * ci * cq);
+  r[1][2] = F(-si * cq);
+  r[2][0] = F(sw * si);
+  r[2][1] = F(cw * si);
+  r[2][2] = F(ci);
+}
+
+void SpinAxisFrom(const State& z, double dayNumber, float alon, float alat, float (&axis)[3]) {
+  float r[3][3];
+  OrbitPlaneAt(z, dayNumber, r);
+  const double la = alat, lo = alon;
+  const float v[3] = {F(std::cos(la) * std::cos(lo)), F(std::cos(la) * std::sin(lo)), F(std::sin(la))};
+  for (int row = 0; row < 3; ++row) {
+    axis[row] = F(static_cast<double>(r[row][0]) * v[0] + static_cast<double>(r[row][1]) * v[1] +
+                  static_cast<double>(r[row][2]) * v[2]);
+  }
+}
+
+void QuoteAttitude(State& z, double dayNumber, const float (&axis)[3]) {
+  float r[3][3];
+  OrbitPlaneAt(z, dayNumber, r);
+  float v[3];
+  for (int col = 0; col < 3; ++col) {
+    v[col] = F(static_cast<double>(r[0][col]) * axis[0] + static_cast<double>(r[1][col]) * axis[1] +
+               static_cast<double>(r[2][col]) * axis[2]);
+  }
+  // Rounding can put a unit component just past 1 with the axis on the orbit normal.
+  z.AttitudeAlat = F(std::asin(Clamp1(v[2])));
+  z.AttitudeAlon = QuadrantAngle(v[1], v[0]);
+}
+
+double UpdateAttitudeSun(State& z, double dayNumber, const float (&axis)[3]) {
+  const Constants& c = z.C;
+  const double l = SunAnglesAt(z, DaysFromEpoch(z, dayNumber)).TrueLongitude;
+  SunState& sun = z.Sun;
+  sun.SunVector[0] = F(std::cos(l));
+  sun.SunVector[1] = F(std::sin(l) * c.CosObliquity);
+  sun.SunVector[2] = F(std::sin(l) * c.SinObliquity);
+  sun.SunAngleSine = F(-(static_cast<double>(axis[0]) * sun.SunVector[0] +
+                         static_cast<double>(axis[1]) * sun.SunVector[1] +
+                         static_cast<double>(axis[2]) * sun.SunVector[2]));
+  const double sine = sun.SunAngleSine;
+  double q = F(1.0 - sine * sine);
+  if (q < 0) q = 0;
+  sun.Illumination = F(100.0 * std::sqrt(q));
+  // The sine of two unit vectors can pass 1 by a rounding.
+  return -std::asin(Clamp1(sine)) * c.DegreesPerRadian;
+}
+
+}  // namespace zeq

@@ -1,0 +1,181 @@
+#include "sky/attitude_forecast.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "data/console.h"
+#include "orbit/calendar.h"
+#include "orbit/clock_state.h"
+#include "orbit/propagate.h"
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "sky/attitude.h"
+
+namespace zeq {
+
+namespace {
+
+// Amsat day 0 is 1 January 1978.
+constexpr double kAmsatDayZero = 722100;
+// Rows are taken while the offset from today is within the span, allowing for the
+// rounding of the step (a tenth of a second).
+constexpr double kSpanSlackDays = 1e-6;
+
+constexpr const char* kValueFormat = " %8.1f %6.1f %6.1f %6.1f %6.1f\n";
+
+// The attitude quoted for a date, carried as the fixed spin axis.
+void AskAttitude(State& z, float (&axis)[3]) {
+  static constexpr double kAttitudeLow[2] = {-360, -90};
+  static constexpr double kAttitudeHigh[2] = {360, 90};
+  const NumbersQuestion attitude{" Initial Attitude <Alon Alat> (AO-10   240 -5): ",
+                                 " Attitude: Alon (-360 to 360) and Alat (-90 to 90) in degrees, e.g. 240 -5\n", 2, 2,
+                                 kAttitudeLow, kAttitudeHigh};
+  double angles[2] = {};
+  AskNumbers(z, attitude, angles);
+
+  static constexpr double kDateLow[3] = {1, 1, 1901};
+  static constexpr double kDateHigh[3] = {12, 31, 2099};
+  const NumbersQuestion date{" Date above data valid for (AO-10  1 24 1994): ",
+                             " Date: month (1-12), day (1-31) and year (1901-2099), e.g. 1 24 1994\n", 3, 3, kDateLow,
+                             kDateHigh};
+  double mdy[3] = {};
+  AskNumbers(z, date, mdy);
+
+  const double dpr = z.C.DegreesPerRadian;
+  const float alon = static_cast<float>(angles[0] / dpr);
+  const float alat = static_cast<float>(angles[1] / dpr);
+  PrepareSatelliteEpoch(z);
+  z.Time.CurrentDayNumber =
+      DayNumber(static_cast<float>(mdy[2]), static_cast<float>(mdy[0]), static_cast<float>(mdy[1]));
+  SpinAxisFrom(z, z.Time.CurrentDayNumber, alon, alat, axis);
+}
+
+// A written file, closed on every way out; Close tells whether every write reached it.
+class CheckedFile {
+ public:
+  CheckedFile(FILE* f, std::string path) : f_(f), path_(std::move(path)) {}
+  ~CheckedFile() {
+    if (f_) std::fclose(f_);
+  }
+  CheckedFile(const CheckedFile&) = delete;
+  CheckedFile& operator=(const CheckedFile&) = delete;
+  FILE* get() const { return f_; }
+  const std::string& Path() const { return path_; }
+  // False when a write or the close failed.
+  bool Close() {
+    if (!f_) return true;
+    const bool writeFailed = std::ferror(f_) != 0;
+    const bool closeFailed = std::fclose(f_) != 0;
+    f_ = nullptr;
+    return !writeFailed && !closeFailed;
+  }
+
+ private:
+  FILE* f_;
+  std::string path_;
+};
+
+// The report stream goes back to the console however the forecast ends.
+class ReportStreamReset {
+ public:
+  explicit ReportStreamReset(State& z) : z_(z) {}
+  ~ReportStreamReset() { z_.ReportStream = z_.ConsoleOut; }
+  ReportStreamReset(const ReportStreamReset&) = delete;
+  ReportStreamReset& operator=(const ReportStreamReset&) = delete;
+
+ private:
+  State& z_;
+};
+
+void PrintToday(State& z, const float (&axis)[3]) {
+  const double today = z.Time.CurrentDayNumber;
+  QuoteAttitude(z, today, axis);
+  const double sunAngle = UpdateAttitudeSun(z, today, axis);
+  const double dpr = z.C.DegreesPerRadian;
+  std::fprintf(z.ConsoleOut, " Current Attitude: Alat/Alon %6.1f/%6.1f", z.AttitudeAlat * dpr, z.AttitudeAlon * dpr);
+  std::fprintf(z.ConsoleOut, " Sun Angle = %6.1f Illum = %6.1f\n", sunAngle,
+               static_cast<double>(z.Sun.Illumination));
+}
+
+void PrintForecast(State& z, const float (&axis)[3]) {
+  const NumberQuestion daysAhead{" How Many Days Ahead to Predict: ", " Days ahead: a number of days up to 36500\n",
+                                 -36500, 36500};
+  const double span = AskNumber(z, daysAhead).value;
+  // The step is at least 0.001 day (1.44 minutes): a forecast of days with a much
+  // smaller step would run practically for ever.
+  NumberQuestion stepSize{" Step Size (Days): ", " Step size: a number of days from 0.001 to 36500\n", 0.001,
+                          36500};
+  stepSize.emptyAllowed = false;
+  const double step = AskNumber(z, stepSize).value;
+
+  std::fputs(" Filename to write output to <cr> for screen: ", z.ConsoleOut);
+  int length = 0;
+  const std::string name = ReadTextLine(z, &length);
+  ReportStreamReset reset(z);
+  FILE* reportFile = nullptr;
+  std::string reportPath;
+  if (length > 0) {
+    reportPath = WorkPath(z.Dirs, name.c_str());
+    reportFile = OpenWorkFile(z.Dirs, name.c_str(), "w");
+    if (!reportFile) Fatal("Can't open file %s\n", reportPath.c_str());
+  }
+  CheckedFile report(reportFile, reportPath);
+  z.ReportStream = reportFile ? reportFile : z.ConsoleOut;
+  if (reportFile) {
+    std::fputs("        Date         Amsat", reportFile);
+    std::fputs("   Alat   Alon   SunAng  Illu\n", reportFile);
+  }
+
+  CheckedFile plot(OpenWorkFile(z.Dirs, "atthis.dat", "w"), WorkPath(z.Dirs, "atthis.dat"));
+  if (plot.get()) {
+    std::fputs("5\nAmsat Day\nAlat\nAlon\n", plot.get());
+    std::fputs("Sun Angle\nIllumination\n", plot.get());
+  } else {
+    std::fprintf(z.ConsoleOut, " Can't create %s: the forecast is not plotted\n", plot.Path().c_str());
+  }
+
+  // Day numbers are formed in double from today and the row count: a float day number
+  // near 740000 holds a day only to 1/16, and adding a small step to it would stand still.
+  const double today = z.Time.CurrentDayNumber;
+  const double dpr = z.C.DegreesPerRadian;
+  for (long row = 0;; ++row) {
+    const double offset = static_cast<double>(row) * step;
+    if (offset > span + kSpanSlackDays) break;
+    const double n = today + offset;
+    z.Time.CurrentDayNumber = static_cast<float>(n);
+    QuoteAttitude(z, n, axis);
+    // The date of the day the row falls in (a half-day step keeps its date).
+    CalendarFromDayNumber(z, static_cast<float>(std::floor(n)));
+    const double sunAngle = UpdateAttitudeSun(z, n, axis);
+    const double values[5] = {n - kAmsatDayZero, z.AttitudeAlat * dpr, z.AttitudeAlon * dpr, sunAngle,
+                              z.Sun.Illumination};
+    std::fprintf(z.ReportStream, " %9s %2.0f %4.0f", MonthNames[z.Time.DateMonthIndex],
+                 static_cast<double>(z.Time.DateDayOfMonth), static_cast<double>(z.Time.DateYear));
+    std::fprintf(z.ReportStream, kValueFormat, values[0], values[1], values[2], values[3], values[4]);
+    if (plot.get()) std::fprintf(plot.get(), kValueFormat, values[0], values[1], values[2], values[3], values[4]);
+  }
+
+  const bool reportWritten = report.Close();
+  const bool plotWritten = plot.Close();
+  z.ReportStream = z.ConsoleOut;
+  if (!reportWritten) Fatal(" Cant write %s\n", report.Path().c_str());
+  if (!plotWritten) Fatal(" Cant write %s\n", plot.Path().c_str());
+}
+
+}  // namespace
+
+void AttitudeForecast(State& z, int16_t mode, int argc, char** argv) {
+  ChooseSatellite(z, argc, argv);
+  float axis[3];
+  AskAttitude(z, axis);
+  TakeCurrentInstant(z);  // today, 0h UTC
+  if (mode == 0) {
+    PrintToday(z, axis);
+  } else {
+    PrintForecast(z, axis);
+  }
+}
+
+}  // namespace zeq
