@@ -2,13 +2,16 @@
 
 #include <cstdio>
 
+#include "data/element_check.h"
 #include "data/loaders.h"
 #include "data/selection.h"
 #include "orbit/aos_table.h"
 #include "orbit/constants.h"
+#include "orbit/element_editor.h"
 #include "orbit/propagate.h"
 #include "platform/fatal.h"
 #include "reports/realtime.h"
+#include "reports/satellite_dump.h"
 
 namespace zeq {
 
@@ -25,6 +28,12 @@ struct Command {
 constexpr Command kCommands[] = {
     {'A', [](State& z, int, char**) { AosLosTable(z, 0); }},
     {'a', [](State& z, int, char**) { AosLosTable(z, 1); }},
+    {'C', [](State& z, int argc, char** argv) { CheckChecksums(z, argc, argv); }},
+    {'d', [](State& z, int, char**) { DumpSatellites(z); }},
+    {'e', [](State& z, int, char**) {
+       if (z.Format == ElementFormat::Verbose) EditVerboseElements(z);
+       else EditTwoLineElements(z);
+     }},
     {'h', [](State& z, int, char**) { ShowSuggestions(z); }},
     {'R', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 1); }},
     {'r', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 0); }},
