@@ -28,17 +28,17 @@ struct Command {
 constexpr Command kCommands[] = {
     {'A', [](State& z, int, char**) { AosLosTable(z, 0); }},
     {'a', [](State& z, int, char**) { AosLosTable(z, 1); }},
+    {'h', [](State& z, int, char**) { ShowSuggestions(z); }},
+    {'R', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 1); }},
+    {'r', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 0); }},
+    {'s', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 2); }},
+    {'S', [](State& z, int, char**) { SelectSatellites(z); }},
     {'C', [](State& z, int argc, char** argv) { CheckChecksums(z, argc, argv); }},
     {'d', [](State& z, int, char**) { DumpSatellites(z); }},
     {'e', [](State& z, int, char**) {
        if (z.Format == ElementFormat::Verbose) EditVerboseElements(z);
        else EditTwoLineElements(z);
      }},
-    {'h', [](State& z, int, char**) { ShowSuggestions(z); }},
-    {'R', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 1); }},
-    {'r', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 0); }},
-    {'s', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 2); }},
-    {'S', [](State& z, int, char**) { SelectSatellites(z); }},
 };
 
 void Run(State& z, int argc, char** argv) {
