@@ -2,14 +2,17 @@
 
 #include <cstdio>
 
+#include "data/element_check.h"
 #include "data/loaders.h"
 #include "data/selection.h"
 #include "orbit/aos_table.h"
 #include "orbit/constants.h"
+#include "orbit/element_editor.h"
 #include "orbit/propagate.h"
 #include "platform/fatal.h"
 #include "reports/mutual_live.h"
 #include "reports/realtime.h"
+#include "reports/satellite_dump.h"
 #include "sky/attitude_forecast.h"
 #include "sky/sun_moon_display.h"
 
@@ -28,11 +31,17 @@ struct Command {
 constexpr Command kCommands[] = {
     {'A', [](State& z, int, char**) { AosLosTable(z, 0); }},
     {'a', [](State& z, int, char**) { AosLosTable(z, 1); }},
+    {'C', [](State& z, int argc, char** argv) { CheckChecksums(z, argc, argv); }},
     {'c', [](State& z, int argc, char** argv) { SunMoonDisplay(z, argc, argv); }},
+    {'d', [](State& z, int, char**) { DumpSatellites(z); }},
+    {'e', [](State& z, int, char**) {
+       if (z.Format == ElementFormat::Verbose) EditVerboseElements(z);
+       else EditTwoLineElements(z);
+     }},
     {'h', [](State& z, int, char**) { ShowSuggestions(z); }},
-    {'M', [](State& z, int argc, char** argv) { RealTimeMutual(z, argc, argv); }},
     {'J', [](State& z, int argc, char** argv) { AttitudeForecast(z, 1, argc, argv); }},
     {'j', [](State& z, int argc, char** argv) { AttitudeForecast(z, 0, argc, argv); }},
+    {'M', [](State& z, int argc, char** argv) { RealTimeMutual(z, argc, argv); }},
     {'R', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 1); }},
     {'r', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 0); }},
     {'s', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 2); }},

@@ -27,6 +27,20 @@ std::string AmateurElements();
 // The first `count` element sets of AmateurElements().
 std::string ElementSets(int count);
 
+// While it lives, writes to regular files fail once a file would pass `bytes` (the
+// write returns EFBIG instead of raising SIGXFSZ): for the write-error paths.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long long savedLimit_;
+  void (*savedHandler_)(int);
+};
+
 // The message of the FatalError that `action` throws, or "(no error)".
 std::string FatalMessage(const std::function<void()>& action);
 

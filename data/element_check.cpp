@@ -1,0 +1,140 @@
+#include "data/element_check.h"
+
+#include <cstdio>
+#include <string>
+
+#include "data/console.h"
+#include "data/element_checksum.h"
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "platform/staged_file.h"
+#include "platform/text.h"
+
+namespace zeq {
+
+namespace {
+
+constexpr const char* kOutputName = "newnasa.dat";
+
+// Reads one line with its line end, if it has one. False at the end of the file when
+// nothing was read.
+bool ReadLineAsIs(FILE* f, std::string* line) {
+  line->clear();
+  int c;
+  while ((c = std::fgetc(f)) != EOF) {
+    line->push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  return !line->empty();
+}
+
+// The characters of a line before its line end (LF or CR LF).
+size_t BodyLength(const std::string& line) {
+  size_t n = line.size();
+  if (n > 0 && line[n - 1] == '\n') --n;
+  if (n > 0 && line[n - 1] == '\r') --n;
+  return n;
+}
+
+std::string Body(const std::string& line) { return line.substr(0, BodyLength(line)); }
+
+bool IsBlankLine(const std::string& line) { return IsBlank(Body(line).c_str()); }
+
+// A path as the user gave it: relative names are taken in the working directory.
+std::string UserPath(const Directories& d, const char* name) {
+  return name[0] == '/' ? std::string(name) : WorkPath(d, name);
+}
+
+// Reads the file line by line, one line ahead, and counts the lines.
+class LineSource {
+ public:
+  explicit LineSource(FILE* f) : f_(f) { ahead_ = ReadLineAsIs(f_, &next_); }
+  bool More() const { return ahead_; }
+  // The line after the current one, valid while More().
+  const std::string& Peek() const { return next_; }
+  // Moves on to the next line; returns its number (from 1).
+  int Take(std::string* line) {
+    line->swap(next_);
+    ahead_ = ReadLineAsIs(f_, &next_);
+    return ++number_;
+  }
+
+ private:
+  FILE* f_;
+  std::string next_;
+  bool ahead_ = false;
+  int number_ = 0;
+};
+
+struct Pass {
+  State& z;
+  const char* fileName;
+  bool report;
+  FILE* out;
+};
+
+// Checks one element line, puts the right digit in its 69th character, writes it.
+void CheckElementLine(const Pass& p, std::string& line, int lineNumber, int which, const std::string& name) {
+  if (BodyLength(line) <= static_cast<size_t>(kElementLineBody)) {
+    if (p.report)
+      std::fprintf(p.z.ConsoleOut, " Line %d of %s is shorter than %d characters: copied unchanged\n", lineNumber,
+                   p.fileName, kElementLineBody + 1);
+  } else {
+    const int digit = ElementLineChecksum(line.c_str());
+    const unsigned char old = static_cast<unsigned char>(line[kElementLineBody]);
+    if (old != '0' + digit) {
+      if (p.report) {
+        std::fprintf(p.z.ConsoleOut, " CheckSum Error for Satellite %s\n", Body(name).c_str());
+        std::fprintf(p.z.ConsoleOut, "   line %d Old = %d  New = %d\n", which, old - '0', digit);
+      }
+      line[kElementLineBody] = static_cast<char>('0' + digit);
+    }
+  }
+  std::fwrite(line.data(), 1, line.size(), p.out);
+}
+
+void CopyWithChecksums(const Pass& p, FILE* in) {
+  LineSource source(in);
+  std::string name;
+  std::string line;
+  while (source.More()) {
+    source.Take(&name);
+    std::fwrite(name.data(), 1, name.size(), p.out);
+    // A blank line that no element line follows separates sets (or ends the file).
+    if (IsBlankLine(name) && !(source.More() && source.Peek().compare(0, 2, "1 ") == 0)) continue;
+    for (int which = 1; which <= 2; ++which) {
+      if (!source.More()) {
+        if (p.report)
+          std::fprintf(p.z.ConsoleOut, " %s ends inside the set of %s\n", p.fileName, Body(name).c_str());
+        return;
+      }
+      const int lineNumber = source.Take(&line);
+      CheckElementLine(p, line, lineNumber, which, name);
+    }
+  }
+}
+
+}  // namespace
+
+void RewriteChecksums(State& z, const char* fileName, bool report) {
+  FILE* in = std::fopen(UserPath(z.Dirs, fileName).c_str(), "r");
+  if (!in) Fatal(" Can't open file %s\n", fileName);
+  FileCloser closer(in);
+  StagedFile out(WorkPath(z.Dirs, kOutputName));
+  if (!out.Stream()) Fatal(" Can't open file %s\n", kOutputName);
+  CopyWithChecksums(Pass{z, fileName, report, out.Stream()}, in);
+  if (std::ferror(in)) Fatal(" Cant read %s\n", fileName);
+  if (!out.Commit()) Fatal(" Cant write %s\n", kOutputName);
+}
+
+void CheckChecksums(State& z, int argc, char** argv) {
+  if (argc > 2) {
+    RewriteChecksums(z, argv[2], true);
+    return;
+  }
+  std::fputs(" Filename to check: ", z.ConsoleOut);
+  if (!ReadConsoleLine(z, z.InputLine, kLineRoom - 1)) Fatal(" No answer: end of input\n");
+  RewriteChecksums(z, z.InputLine, true);
+}
+
+}  // namespace zeq

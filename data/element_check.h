@@ -1,0 +1,18 @@
+// Command C: checks the checksum digit of every element line of a two-line element
+// file and writes a corrected copy, newnasa.dat, in the working directory.
+#pragma once
+
+#include "data/model.h"
+
+namespace zeq {
+
+// The file is the word after the option, or asked for on the console.
+void CheckChecksums(State& z, int argc, char** argv);
+
+// Copies the named two-line file (a name relative to the working directory) to
+// newnasa.dat with the right checksum digit in the 69th character of every element
+// line; every other character and the line ends (LF or CR LF) are kept. With `report`
+// on, every wrong digit, short element line and cut set is reported on the console.
+void RewriteChecksums(State& z, const char* fileName, bool report);
+
+}  // namespace zeq

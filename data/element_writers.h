@@ -1,0 +1,34 @@
+// Writers of one satellite's element set in the two element file formats.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace zeq {
+
+// One satellite's elements in the units of the element files.
+struct ElementValues {
+  const char* Name;
+  int32_t CatalogNumber;
+  int ElementSetNumber;
+  int EpochYear;        // with century
+  double EpochDay;      // day of the year with fraction, days
+  double Inclination;   // deg
+  double Raan;          // right ascension of the node, deg
+  double Eccentricity;  // -
+  double ArgOfPerigee;  // deg
+  double MeanAnomaly;   // deg
+  double MeanMotion;    // rev/day
+  double DecayRate;     // rev/day^2
+  double EpochRev;      // revolution number at epoch
+};
+
+// The name line and the two element lines of the two-line format, each element line
+// 69 characters (its checksum digit last) and a line end. The year is written as its
+// last two digits, the catalog and revolution numbers as their last five.
+void WriteTwoLineSet(FILE* f, const ElementValues& e);
+
+// The keyword lines of the verbose format and an empty line.
+void WriteVerboseSet(FILE* f, const ElementValues& e);
+
+}  // namespace zeq

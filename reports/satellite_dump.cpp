@@ -1,0 +1,41 @@
+#include "reports/satellite_dump.h"
+
+#include <cstdio>
+
+#include "orbit/calendar.h"
+#include "orbit/clock_state.h"
+
+namespace zeq {
+
+void DumpSatellites(State& z) {
+  TakeClockSnapshot(z);
+  const ClockSnapshot& now = z.Snapshot;
+  // Today's day number: the UTC date alone, without the time of day.
+  const double today = DayNumber(static_cast<float>(now.UtcYear + 1900), static_cast<float>(now.UtcMonth + 1),
+                                 static_cast<float>(now.UtcDay));
+  FILE* out = z.ReportStream;
+  std::fputs(" #    Beacon  Alon  Alat", out);
+  std::fputs("   Apogee    Perigee   Period", out);
+  std::fputs("   Ecc     Age", out);
+  std::fputs("\n", out);
+  std::fputs("        Mhz   deg   deg ", out);
+  std::fputs("     Km         Km       min ", out);
+  std::fputs("           days", out);
+  std::fputs("\n", out);
+  const double degrees = z.C.DegreesPerRadian;
+  const double earthRadius = z.C.EarthRadius;
+  for (int i = 0; i <= z.SatelliteLast; ++i) {
+    const Satellite& s = z.SatelliteTable[i];
+    const double a = s.SemiMajorAxis;
+    const double e = s.Eccentricity;
+    std::fprintf(out, " %2d %9.4f % 4.0f % 4.0f", s.ModeCount, s.BeaconFrequency * 1e-6, s.AttitudeLon * degrees,
+                 s.AttitudeLat * degrees);
+    std::fprintf(out, " % 9.1f % 9.1f   % 7.1f", a * (1 + e) - earthRadius, a * (1 - e) - earthRadius,
+                 static_cast<double>(s.PeriodMinutes));
+    std::fprintf(out, " % 8.5f", e);
+    std::fprintf(out, " % 6.2f", (today - s.EpochDayNumber) - s.EpochDay);
+    std::fprintf(out, " %s \n", s.Name);
+  }
+}
+
+}  // namespace zeq
