@@ -8,6 +8,8 @@
 #include "orbit/constants.h"
 #include "orbit/propagate.h"
 #include "platform/fatal.h"
+#include "reports/eclipse.h"
+#include "reports/prediction.h"
 #include "reports/realtime.h"
 
 namespace zeq {
@@ -25,7 +27,10 @@ struct Command {
 constexpr Command kCommands[] = {
     {'A', [](State& z, int, char**) { AosLosTable(z, 0); }},
     {'a', [](State& z, int, char**) { AosLosTable(z, 1); }},
+    {'E', [](State& z, int argc, char** argv) { EclipsePrediction(z, argc, argv); }},
     {'h', [](State& z, int, char**) { ShowSuggestions(z); }},
+    {'P', [](State& z, int argc, char** argv) { SatellitePrediction(z, argc, argv, 1); }},
+    {'p', [](State& z, int argc, char** argv) { SatellitePrediction(z, argc, argv, 0); }},
     {'R', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 1); }},
     {'r', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 0); }},
     {'s', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 2); }},
