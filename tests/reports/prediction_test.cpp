@@ -286,5 +286,141 @@ TEST(SatellitePrediction, NeverInView) {
   EXPECT_EQ(box.ReadWork("pass.txt"), "");
 }
 
+// AO-13 carries the S/N columns of its mode (B: S/N B; S..: S/N S in the second
+// column; BS.: both; ---: none) and its azel lines both values; AO-10 none.
+TEST(SatellitePrediction, SignalToNoiseColumns) {
+  const std::string modes = "145.81 0 0\n0 140 B\n140 170 S..\n170 200 BS.\n200 256 ---\n";
+  Sandbox box;
+  box.WriteStandardFiles(test::NamedSet("PHASE 3B (AO-10)", "AO-13") + test::Ao10());
+  box.Write("zeq.ini", test::Ini(1));
+  box.Write("mode.dat", "Satellite: AO-13\n" + modes + "Satellite: AO-10\n" + modes);
+  for (const std::string name : {"AO-13", "AO-10"}) {
+    ASSERT_EQ(Predict(box, "p", name, {"11 28 2026", "1", "10", name + ".txt"}).status, 0);
+    const std::vector<ReportBlock> blocks = Blocks(box.ReadWork(name + ".txt"));
+    std::set<std::string> seen;
+    for (const ReportRow& r : AllRows(blocks)) {
+      const std::string& mode = r.fields[test::kMode];
+      seen.insert(mode);
+      // The S/N part follows the five-character sunlight column.
+      const std::string sn = r.text.substr(56 + mode.size());
+      const bool b = name == "AO-13" && (mode == "B" || mode == "BS.");
+      const bool twoColumns = name == "AO-13" && (mode == "S.." || mode == "BS.");
+      ASSERT_EQ(sn.size(), twoColumns ? 20u : b ? 10u : 0u) << r.text;
+      if (twoColumns && !b) {
+        EXPECT_EQ(sn.substr(0, 11), std::string(11, ' ')) << r.text;
+      }
+      const std::string numbers = std::regex_replace(sn, std::regex("  *"), " ");
+      EXPECT_TRUE(std::regex_match(numbers, std::regex("( -?[0-9]+\\.[0-9][0-9])* ?"))) << r.text;
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"B", "S..", "BS.", "---"})) << name;
+    for (size_t n = 0; n < blocks.size(); ++n) {
+      const std::string azel = "azel" + std::to_string(n) + ".dat";
+      for (const std::string& line : PlotLines(box, azel, 9))
+        EXPECT_EQ(Split(line, '\t').size(), name == "AO-13" ? 9u : 7u) << line;
+    }
+  }
+}
+
+// The start date warns only when it lies before today's UTC date, naming the largest
+// field that is earlier; a date in the next year is no warning.
+TEST(SatellitePrediction, StartDateWarnings) {
+  const std::string month = " ********* Input Month < Current Month\n\n";
+  const std::string day = " ********* Input Day < Current Day\n\n";
+  const std::string year = " ********* Input Year < Current Year\n           MA calculations will be wrong\n\n";
+  struct Case {
+    std::time_t now;
+    const char* tz;
+    const char* typed;
+    std::string warning;
+  } cases[] = {
+      {UtcInstant(2026, 3, 15, 12, 0, 0), "UTC0", "2 20 2026", month},
+      {UtcInstant(2026, 3, 15, 12, 0, 0), "UTC0", "3 10 2026", day},
+      {UtcInstant(2026, 3, 15, 12, 0, 0), "UTC0", "4 10 2025", year},
+      {UtcInstant(2026, 3, 15, 12, 0, 0), "UTC0", "3 10", day},
+      {UtcInstant(2026, 3, 15, 12, 0, 0), "UTC0", "3 15 2026", ""},
+      {UtcInstant(2026, 3, 15, 12, 0, 0), "UTC0", "", ""},
+      {UtcInstant(2026, 12, 20, 12, 0, 0), "UTC0", "1 5 2027", ""},
+      {UtcInstant(2026, 12, 20, 12, 0, 0), "UTC0", "1 5", month},
+      // Local time already on the 16th: today's date is the UTC date, the 15th.
+      {UtcInstant(2026, 3, 15, 20, 0, 0), "JST-9", "", ""},
+  };
+  for (const Case& c : cases) {
+    test::TimeZone zone(c.tz);
+    Sandbox box;
+    box.WriteStandardFiles(test::Iss());
+    const test::RunResult r = Predict(box, "p", "ISS", {c.typed, "0", "1", "x.txt"}, c.now);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string prompt = " Enter Start Date (month day year) (<cr> for current date) : ";
+    const size_t after = r.out.find(prompt) + prompt.size();
+    EXPECT_EQ(r.out.substr(after, r.out.find(" Number of Days") - after), c.warning) << c.typed;
+  }
+}
+
+// A refused answer prints what is wanted and the prompt again: zero, empty and
+// sub-second steps, spans and start hours out of range.
+TEST(SatellitePrediction, RefusedAnswers) {
+  Sandbox box;
+  box.WriteStandardFiles(test::Iss());
+  const test::RunResult r =
+      Predict(box, "P", "ISS", {"13 1 2026", "", "-1", "400", "1", "0", "", "0.01", "-0.5", "x", "5", "25", "-1", "20", ""});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string wantedDate = " Start date: month (1-12), day (1-31) and year (1901-2099), or <cr> for today\n";
+  const std::string wantedDays = " Number of days: a number from 0 to 366\n";
+  const std::string wantedStep =
+      " Step: minutes from 0.0167 (one second) to 1440, or seconds as a negative number from -1 to -86400\n";
+  const std::string wantedHour = " Start hour: a number from 0 to 24\n";
+  const std::string days = " Number of Days for Prediction: ";
+  const std::string step = " Step Size (minutes....input negative value for seconds): ";
+  const std::string hour = " Start Hour (<cr> for 0.0): ";
+  const std::string expected = " Matched your input as ISS\n Enter Start Date (month day year) (<cr> for current date) : " +
+                               wantedDate + " Enter Start Date (month day year) (<cr> for current date) : " + days +
+                               wantedDays + days + wantedDays + days + step + wantedStep + step + wantedStep + step +
+                               wantedStep + step + wantedStep + step + wantedStep + step + hour + wantedHour + hour +
+                               wantedHour + hour + " FileName to write output to (cr for screen): ";
+  const size_t start = r.out.find(" Matched");
+  ASSERT_NE(start, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(start, expected.size()), expected);
+  EXPECT_NE(r.out.find("    Prediction Date"), std::string::npos) << "the report follows on the console";
+}
+
+TEST(SatellitePrediction, EndOfInputWhileAStepIsWanted) {
+  Sandbox box;
+  box.WriteStandardFiles(test::Iss());
+  const test::RunResult r = Predict(box, "p", "ISS", {"", "1"});
+  EXPECT_EQ(r.status, 255);
+  const std::string message = " No answer: end of input\n";
+  ASSERT_GT(r.out.size(), message.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - message.size()), message);
+}
+
+// A report or a plot file that cannot be written in full ends the run with status
+// 255 and names the file; a report file that cannot be created likewise.
+TEST(SatellitePrediction, WriteErrors) {
+  ASSERT_TRUE(std::filesystem::exists("/dev/full"));
+  {
+    Sandbox box;
+    box.WriteStandardFiles(test::Iss());
+    const test::RunResult r = Predict(box, "p", "ISS", {"", "1", "1", "/dev/full"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out.substr(r.out.rfind(": ") + 2), " Cant write /dev/full\n");
+  }
+  {
+    Sandbox box;
+    box.WriteStandardFiles(test::Iss());
+    box.Write("zeq.ini", test::Ini(1));
+    std::filesystem::create_symlink("/dev/full", box.WorkDir() + "sbst1.dat");
+    const test::RunResult r = Predict(box, "p", "ISS", {"", "1", "1", "pass.txt"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out.substr(r.out.rfind(": ") + 2), " Cant write " + box.WorkDir() + "sbst1.dat\n");
+  }
+  {
+    Sandbox box;
+    box.WriteStandardFiles(test::Iss());
+    const test::RunResult r = Predict(box, "p", "ISS", {"", "1", "1", "missing/pass.txt"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out.substr(r.out.rfind(": ") + 2), "Can't open file missing/pass.txt\n");
+  }
+}
+
 }  // namespace
 }  // namespace zeq
