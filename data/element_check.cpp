@@ -40,11 +40,6 @@ std::string Body(const std::string& line) { return line.substr(0, BodyLength(lin
 
 bool IsBlankLine(const std::string& line) { return IsBlank(Body(line).c_str()); }
 
-// A path as the user gave it: relative names are taken in the working directory.
-std::string UserPath(const Directories& d, const char* name) {
-  return name[0] == '/' ? std::string(name) : WorkPath(d, name);
-}
-
 // Reads the file line by line, one line ahead, and counts the lines.
 class LineSource {
  public:

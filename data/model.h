@@ -202,6 +202,7 @@ struct StepReportState {
   int16_t HeaderMonth;          // month index (0 = January) of the last header's date
   int16_t HeaderWeekday;        // weekday (0 = Sunday) of the last header's date
   int16_t PlotFileNumber;       // n of the current azel/sbst/rsst set; -1 before the first
+  bool PlotFilesOff;            // a plot file could not be created: the run goes on without them
   FILE* AzelStream;             // azel%d.dat of the current block, or null
   FILE* SbstStream;             // sbst%d.dat of the current block, or null
 };

@@ -14,6 +14,15 @@ FILE* OpenWorkFile(const Directories& d, const char* name, const char* mode) {
   return std::fopen(WorkPath(d, name).c_str(), mode);
 }
 
+std::string UserPath(const Directories& d, const char* name) {
+  return name[0] == '/' ? std::string(name) : WorkPath(d, name);
+}
+
+bool CloseWrittenFile(FILE* f) {
+  const bool failed = std::ferror(f) != 0;
+  return std::fclose(f) == 0 && !failed;
+}
+
 bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd) {
   int n = 0;
   int c;

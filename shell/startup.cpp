@@ -10,7 +10,9 @@
 #include "orbit/element_editor.h"
 #include "orbit/propagate.h"
 #include "platform/fatal.h"
+#include "reports/eclipse.h"
 #include "reports/mutual_live.h"
+#include "reports/prediction.h"
 #include "reports/realtime.h"
 #include "reports/satellite_dump.h"
 #include "sky/attitude_forecast.h"
@@ -34,6 +36,7 @@ constexpr Command kCommands[] = {
     {'C', [](State& z, int argc, char** argv) { CheckChecksums(z, argc, argv); }},
     {'c', [](State& z, int argc, char** argv) { SunMoonDisplay(z, argc, argv); }},
     {'d', [](State& z, int, char**) { DumpSatellites(z); }},
+    {'E', [](State& z, int argc, char** argv) { EclipsePrediction(z, argc, argv); }},
     {'e', [](State& z, int, char**) {
        if (z.Format == ElementFormat::Verbose) EditVerboseElements(z);
        else EditTwoLineElements(z);
@@ -42,6 +45,8 @@ constexpr Command kCommands[] = {
     {'J', [](State& z, int argc, char** argv) { AttitudeForecast(z, 1, argc, argv); }},
     {'j', [](State& z, int argc, char** argv) { AttitudeForecast(z, 0, argc, argv); }},
     {'M', [](State& z, int argc, char** argv) { RealTimeMutual(z, argc, argv); }},
+    {'P', [](State& z, int argc, char** argv) { SatellitePrediction(z, argc, argv, 1); }},
+    {'p', [](State& z, int argc, char** argv) { SatellitePrediction(z, argc, argv, 0); }},
     {'R', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 1); }},
     {'r', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 0); }},
     {'s', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 2); }},

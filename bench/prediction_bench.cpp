@@ -1,0 +1,117 @@
+// The pass prediction of a low-orbit satellite over 30 days at a 30-second step
+// (86,400 grid points, each one propagation), written to a file.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "data/model.h"
+#include "platform/clock.h"
+#include "shell/startup.h"
+
+namespace {
+
+constexpr double kGridPoints = 30 * 24 * 120;
+const char* const kAnswers = "11 27 2026\n30\n-30\npass.txt\n";
+
+std::string IssElements() {
+  std::ifstream in(std::string(ZEQ_SOURCE_DIR) + "/tests/data/amateur.tle");
+  std::string title, l1, l2;
+  while (std::getline(in, title) && std::getline(in, l1) && std::getline(in, l2))
+    if (title.rfind("ISS", 0) == 0) return "ISS\n" + l1 + "\n" + l2 + "\n";
+  return "";
+}
+
+// Data and working directories under /tmp with the ISS set, a flat horizon at 48 N and
+// the dialogue's answers; removed at the end.
+struct Scene {
+  std::string root;
+  explicit Scene(int plotFlag) {
+    char pattern[] = "/tmp/zeq-bench-XXXXXX";
+    root = mkdtemp(pattern);
+    std::filesystem::create_directory(root + "/zeq");
+    std::filesystem::create_directory(root + "/work");
+    Write("zeq/zeq.ini", "10\n0.5\n0.5\n" + std::to_string(plotFlag) +
+                             "\n0\n0\n145.9 2401.0\n1.0 1.0\n0.0 0.0\n290.0 290.0\n1.0\n");
+    Write("zeq/myqth.dat", "BENCH\n48.1\n11.6\n500.0\n0 0\n");
+    Write("zeq/nasa.dat", IssElements());
+    Write("answers.txt", kAnswers);
+  }
+  ~Scene() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(root + "/" + name, std::ios::binary) << text;
+  }
+};
+
+void SetRates(benchmark::State& state) {
+  state.counters["propagations_per_second"] =
+      benchmark::Counter(kGridPoints * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// `zeq p ISS` in-process: start-up, loading, the dialogue and the whole report.
+void BM_PredictionInProcess(benchmark::State& state) {
+  const Scene scene(static_cast<int>(state.range(0)));
+  zeq::FixedClock clock(zeq::UtcInstant(2026, 11, 27, 12, 0, 0));
+  FILE* sink = std::fopen("/dev/null", "w");
+  char arg0[] = "zeq", arg1[] = "p", arg2[] = "ISS";
+  char* argv[] = {arg0, arg1, arg2, nullptr};
+  for (auto _ : state) {
+    auto z = std::make_unique<zeq::State>();
+    FILE* answers = std::fopen((scene.root + "/answers.txt").c_str(), "r");
+    z->ConsoleIn = answers;
+    z->ConsoleOut = sink;
+    z->ReportStream = sink;
+    z->SystemClock = &clock;
+    z->Dirs.DataDir = scene.root + "/zeq/";
+    z->Dirs.WorkDir = scene.root + "/work/";
+    const int status = zeq::RunProgram(*z, 3, argv);
+    std::fclose(answers);
+    if (status != 0) {
+      state.SkipWithError("zeq p failed");
+      break;
+    }
+  }
+  SetRates(state);
+  std::fclose(sink);
+}
+BENCHMARK(BM_PredictionInProcess)->ArgName("PlotFlag")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The real binary, process start included, the answers on its standard input.
+void BM_PredictionProcess(benchmark::State& state) {
+  const Scene scene(static_cast<int>(state.range(0)));
+  const std::string work = scene.root + "/work";
+  const std::string answers = scene.root + "/answers.txt";
+  for (auto _ : state) {
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, answers.c_str(), O_RDONLY, 0);
+    char arg0[] = ZEQ_BINARY, arg1[] = "p", arg2[] = "ISS";
+    char* argv[] = {arg0, arg1, arg2, nullptr};
+    const int failed = posix_spawn(&pid, ZEQ_BINARY, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (failed || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("zeq p failed");
+      return;
+    }
+  }
+  SetRates(state);
+}
+BENCHMARK(BM_PredictionProcess)->ArgName("PlotFlag")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "reports/prediction.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "data/console.h"
+#include "orbit/constants.h"
+#include "orbit/horizon.h"
+#include "orbit/observer.h"
+#include "orbit/propagate.h"
+#include "platform/fatal.h"
+#include "reports/prediction_row.h"
+#include "reports/report_dialogue.h"
+#include "reports/report_grid.h"
+#include "sky/sun.h"
+
+namespace zeq {
+
+namespace {
+
+inline float F(double x) { return static_cast<float>(x); }
+
+}  // namespace
+
+void InitFootprint(State& z) {
+  FootprintTables& f = z.Footprint;
+  f.NumberofFootprint = kNumberofFootprint;
+  f.MaxFootprint = kMaxFootprint;
+  if (f.NumberofFootprint + 1 > f.MaxFootprint)
+    Fatal(" NumberofFootprint > MaxFootprint %d %d\n", f.NumberofFootprint, f.MaxFootprint);
+  for (int i = 0; i <= f.NumberofFootprint; ++i) {
+    const double theta = i * static_cast<double>(z.C.TwoPi) / f.NumberofFootprint;
+    f.Sin[i] = F(std::sin(theta));
+    f.Cos[i] = F(std::cos(theta));
+  }
+}
+
+void WriteFootprint(State& z) {
+  FootprintTables& f = z.Footprint;
+  const SatState& s = z.Sat;
+  const double degrees = z.C.DegreesPerRadian;
+  const double r = s.SatDistance;
+  const double beta = F(std::acos(z.C.EarthRadius / r));
+  const double lat = F(std::asin(s.SatPosition[2] / r));
+  const double lon = F(Atan2ByConvention(z, s.SatPosition[1], s.SatPosition[0]));
+  const double cosLat = F(std::cos(lat)), sinLat = F(std::sin(lat));
+  const double cosLon = F(std::cos(lon)), sinLon = F(std::sin(lon));
+  const double cosBeta = F(std::cos(beta)), sinBeta = F(std::sin(beta));
+  FILE* sbst = z.Report.SbstStream;
+  for (int i = 0; i <= f.NumberofFootprint; ++i) {
+    // The ring around the x axis, tilted to the latitude, then turned to the longitude.
+    const double x0 = cosBeta;
+    const double y0 = F(f.Sin[i] * sinBeta);
+    const double z0 = F(f.Cos[i] * sinBeta);
+    const double x1 = F(x0 * cosLat - z0 * sinLat);
+    const double z1 = F(x0 * sinLat + z0 * cosLat);
+    const double y1 = y0;
+    const double x2 = F(x1 * cosLon - y1 * sinLon);
+    const double y2 = F(x1 * sinLon + y1 * cosLon);
+    const double z2 = z1;
+    f.Latitude[i] = F(std::asin(z2 > 1 ? 1 : z2 < -1 ? -1 : z2) * degrees);
+    f.Longitude[i] = F(Atan2ByConvention(z, F(y2), F(x2)) * degrees);
+    if (sbst) {
+      std::fprintf(sbst, " %10.3f %10.3f %4.0f ", static_cast<double>(f.Latitude[i]),
+                   static_cast<double>(f.Longitude[i]), 0.0);
+      PrintGridHhmm(z, sbst);
+      std::fputc('\n', sbst);
+    }
+  }
+}
+
+void SatellitePrediction(State& z, int argc, char** argv, int16_t variant) {
+  z.CurrentQth = 0;
+  ChooseSatellite(z, argc, argv);
+  const float today = TakeToday(z);
+  StepReportState& r = z.Report;
+  r.StartDayNumber = AskReportStartDate(z, " Enter Start Date (month day year) (<cr> for current date) : ", today);
+  const float days = AskNumberOfDays(z);
+  AskStepMinutes(z);
+  const float startHour = variant == 1 ? AskStartHour(z) : 0.0f;
+  ReportOutput output(z);
+
+  const float lastDay = static_cast<float>(r.StartDayNumber + days - 1.0);
+  PrepareObservers(z);
+  PrepareSatelliteEpoch(z);
+  ComputeAttitudeVector(z);
+  const bool plot = z.Set.PlotFlag != 0;
+  if (plot) InitFootprint(z);
+  r.StepCount = 0;
+  r.StepCountAtLastCall = 0;
+
+  WalkGrid(z, startHour, lastDay, [&] {
+    PropagateSatellite(z);
+    ComputeLookAngles(z);
+    if (z.Look.Elevation < MinimumElevationAt(z, z.Look.Azimuth)) return;
+    UpdateSunIllumination(z);
+    ComputeSquintAndRangeRate(z);
+    PrintPredictionRow(z, today);
+    if (plot) WriteFootprint(z);
+  });
+  output.Finish();
+}
+
+}  // namespace zeq

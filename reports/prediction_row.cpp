@@ -1,0 +1,50 @@
+#include "reports/prediction_row.h"
+
+#include <cstdio>
+
+#include "orbit/constants.h"
+#include "orbit/observer.h"
+#include "reports/realtime.h"
+#include "reports/report_grid.h"
+#include "reports/report_header.h"
+#include "reports/signal_to_noise.h"
+
+namespace zeq {
+
+namespace {
+
+// A column value rounded half up, negative values too: -1.2 gives 0, -1.6 gives -1.
+double Rounded(double v) { return TruncateTowardZero(static_cast<float>(v + 0.5)); }
+
+}  // namespace
+
+void PrintPredictionRow(State& z, float today) {
+  PrintHeader(z, 0, today);
+  FILE* out = z.ReportStream;
+  std::fputs("    ", out);
+  PrintGridTime(z, out);
+  FindActiveMode(z);
+  AdjustSquintForMode(z);
+
+  const double degrees = z.C.DegreesPerRadian;
+  const LookAngles& l = z.Look;
+  FILE* azel = z.Set.PlotFlag != 0 ? z.Report.AzelStream : nullptr;
+  if (azel) {
+    const GroundPoint g = SubSatellitePoint(z);
+    std::fprintf(azel, " %10.4f\t", DaysSinceStart(z));
+    PrintGridHhmm(z, azel);
+    std::fprintf(azel, "\t%8.1f\t%8.1f", l.Azimuth * degrees, l.Elevation * degrees);
+    std::fprintf(azel, "\t%8.4f\t%8.4f\t%14.3f", g.latitude, g.longitude, g.height);
+  }
+  std::fprintf(out, " %4.0f %4.0f %7.0f %4.0f", Rounded(l.Azimuth * degrees), Rounded(l.Elevation * degrees),
+               Rounded(l.Range), Rounded(l.Squint));
+  PrintDoppler(z, z.Current().BeaconFrequency);
+  std::fprintf(out, "   %5.1f  %s", static_cast<double>(l.MeanAnomaly256), z.ActiveMode);
+  std::fprintf(out, " %s", z.Sun.EclipseStatus);
+  PrintSignalToNoise(z, out);
+  // A satellite without the estimate ends its azel line here, so every row is one line.
+  if (azel && !HasSignalToNoise(z.Current().Name)) std::fputc('\n', azel);
+  std::fputc('\n', out);
+}
+
+}  // namespace zeq

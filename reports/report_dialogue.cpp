@@ -1,0 +1,117 @@
+#include "reports/report_dialogue.h"
+
+#include <cstdio>
+
+#include "data/console.h"
+#include "orbit/calendar.h"
+#include "orbit/clock_state.h"
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "reports/report_header.h"
+
+namespace zeq {
+
+namespace {
+
+// Shortest step: one second, in minutes.
+constexpr double kShortestStepMinutes = 1.0 / 60.0;
+
+// One warning, for the largest calendar field that lies before today's.
+void WarnPastStartDate(State& z, float start, float today) {
+  if (!(start < today)) return;
+  const ClockSnapshot& s = z.Snapshot;
+  const TimeState& t = z.Time;
+  FILE* out = z.ConsoleOut;
+  if (t.CalendarYear < s.UtcYear + 1900) {
+    std::fputs(" ********* Input Year < Current Year\n", out);
+    std::fputs("           MA calculations will be wrong\n\n", out);
+  } else if (t.CalendarMonth < s.UtcMonth + 1) {
+    std::fputs(" ********* Input Month < Current Month\n\n", out);
+  } else {
+    std::fputs(" ********* Input Day < Current Day\n\n", out);
+  }
+}
+
+}  // namespace
+
+float TakeToday(State& z) {
+  TakeClockSnapshot(z);
+  TimeState& t = z.Time;
+  t.CalendarMonth = static_cast<float>(z.Snapshot.UtcMonth + 1);
+  t.CalendarDay = z.Snapshot.UtcDay;
+  t.CalendarYear = static_cast<float>(z.Snapshot.UtcYear + 1900);
+  return DayNumber(t.CalendarYear, t.CalendarMonth, t.CalendarDay);
+}
+
+float AskReportStartDate(State& z, const char* prompt, float today) {
+  TimeState& t = z.Time;
+  AskStartDate(z, prompt, &t.CalendarMonth, &t.CalendarDay, &t.CalendarYear);
+  const float start = DayNumber(t.CalendarYear, t.CalendarMonth, t.CalendarDay);
+  WarnPastStartDate(z, start, today);
+  return start;
+}
+
+float AskNumberOfDays(State& z) {
+  const NumberQuestion q{" Number of Days for Prediction: ", " Number of days: a number from 0 to 366\n", 0,
+                         kMaxReportDays};
+  return static_cast<float>(AskNumber(z, q).value);
+}
+
+void AskStepMinutes(State& z) {
+  NumberQuestion q{" Step Size (minutes....input negative value for seconds): ",
+                   " Step: minutes from 0.0167 (one second) to 1440, or seconds as a negative number from -1 to "
+                   "-86400\n",
+                   -86400, 1440};
+  q.emptyAllowed = false;
+  q.zeroAllowed = false;
+  for (;;) {
+    const double v = AskNumber(z, q).value;
+    if (v <= -1) {
+      z.Report.StepMinutes = static_cast<float>(-v / 60.0);
+      return;
+    }
+    if (v >= kShortestStepMinutes) {
+      z.Report.StepMinutes = static_cast<float>(v);
+      return;
+    }
+    std::fputs(q.wanted, z.ConsoleOut);
+  }
+}
+
+float AskStartHour(State& z) {
+  const NumberQuestion q{" Start Hour (<cr> for 0.0): ", " Start hour: a number from 0 to 24\n", 0, 24};
+  return static_cast<float>(AskNumber(z, q).value);
+}
+
+ReportOutput::ReportOutput(State& z) : z_(z) {
+  std::fputs(" FileName to write output to (cr for screen): ", z.ConsoleOut);
+  int length = 0;
+  const char* name = ReadTextLine(z, &length);
+  if (length == 0) {
+    z.ReportStream = z.ConsoleOut;
+    return;
+  }
+  name_ = name;
+  file_ = std::fopen(UserPath(z.Dirs, name).c_str(), "w");
+  if (!file_) Fatal("Can't open file %s\n", name_.c_str());
+  z.ReportStream = file_;
+}
+
+ReportOutput::~ReportOutput() {
+  AbandonPlotFiles(z_);
+  if (file_) {
+    z_.ReportStream = z_.ConsoleOut;
+    std::fclose(file_);
+  }
+}
+
+void ReportOutput::Finish() {
+  ClosePlotFiles(z_);
+  if (!file_) return;
+  FILE* f = file_;
+  file_ = nullptr;
+  z_.ReportStream = z_.ConsoleOut;
+  if (!CloseWrittenFile(f)) Fatal(" Cant write %s\n", name_.c_str());
+}
+
+}  // namespace zeq

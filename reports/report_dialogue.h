@@ -1,0 +1,52 @@
+// The questions that the stepped reports share (start date, span, step, start hour,
+// output file) and the report output they write to.
+#pragma once
+
+#include <string>
+
+#include "data/model.h"
+
+namespace zeq {
+
+// Takes the clock snapshot of the command and sets the calendar fields to today's UTC
+// date. Returns today's day number.
+float TakeToday(State& z);
+
+// Asks for the start date (month day year; the fields not typed keep today's) into the
+// calendar fields and warns, without stopping, when it lies before today's UTC date
+// `today`. Returns the start date's day number.
+float AskReportStartDate(State& z, const char* prompt, float today);
+
+// Number of days of the span, 0 to kMaxReportDays; an empty answer is 0.
+constexpr double kMaxReportDays = 366;
+float AskNumberOfDays(State& z);
+
+// The step into Report.StepMinutes: minutes (1/60 to 1440), or a negative number of
+// seconds (-1 to -86400). Zero and an empty answer are refused.
+void AskStepMinutes(State& z);
+
+// Hour of day at which the first day starts, 0 to 24; an empty answer is 0.
+float AskStartHour(State& z);
+
+// The report stream of a command: the file named at the prompt or the console.
+class ReportOutput {
+ public:
+  // Asks for the file name; an empty answer keeps the console. A file that cannot be
+  // created ends the program with "Can't open file <name>".
+  explicit ReportOutput(State& z);
+  // On the way out of a command that stops: closes the files without a check.
+  ~ReportOutput();
+  ReportOutput(const ReportOutput&) = delete;
+  ReportOutput& operator=(const ReportOutput&) = delete;
+
+  // Closes the plot files and the report file; a write error on any of them ends the
+  // program with " Cant write <file>".
+  void Finish();
+
+ private:
+  State& z_;
+  std::string name_;     // as typed; empty for the console
+  FILE* file_ = nullptr;
+};
+
+}  // namespace zeq

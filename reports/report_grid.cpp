@@ -1,0 +1,55 @@
+#include "reports/report_grid.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace zeq {
+
+int StepsPerHour(double stepMinutes) {
+  if (!(stepMinutes > 0)) return 0;
+  // The count of k with (k + 1) x step <= 60, allowing the rounding of a float step.
+  constexpr double kAllowance = 1e-6;
+  return static_cast<int>(std::floor(60.0 * (1.0 + kAllowance) / stepMinutes));
+}
+
+namespace {
+
+// Minutes since 0h of the grid point's day.
+double MinutesOfDay(const State& z) { return static_cast<double>(z.Time.ClockHour) * 60.0 + z.Time.ClockMinute; }
+
+}  // namespace
+
+TimeOfDay GridTimeInMinutes(const State& z) {
+  // nearbyint rounds halves to even, as printf does with a minute of 5.5.
+  const double total = std::nearbyint(MinutesOfDay(z));
+  const double hour = std::floor(total / 60.0);
+  return {hour, total - hour * 60.0, 0.0};
+}
+
+TimeOfDay GridTimeInSeconds(const State& z) {
+  const double total = std::nearbyint(MinutesOfDay(z) * 60.0);
+  const double hour = std::floor(total / 3600.0);
+  const double minute = std::floor((total - hour * 3600.0) / 60.0);
+  return {hour, minute, total - hour * 3600.0 - minute * 60.0};
+}
+
+void PrintGridTime(const State& z, FILE* stream) {
+  if (z.Report.StepMinutes >= 1) {
+    PrintGridHhmm(z, stream);
+    return;
+  }
+  const TimeOfDay t = GridTimeInSeconds(z);
+  std::fprintf(stream, "%02.0f%02.0f%02.0f", t.hour, t.minute, t.second);
+}
+
+void PrintGridHhmm(const State& z, FILE* stream) {
+  const TimeOfDay t = GridTimeInMinutes(z);
+  std::fprintf(stream, "%02.0f%02.0f", t.hour, t.minute);
+}
+
+double DaysSinceStart(const State& z) {
+  const TimeState& t = z.Time;
+  return (t.ClockHour + t.ClockMinute / 60.0) / 24.0 + (static_cast<double>(t.CurrentDayNumber) - z.Report.StartDayNumber);
+}
+
+}  // namespace zeq

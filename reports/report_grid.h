@@ -1,0 +1,59 @@
+// The time grid of the stepped reports (prediction, eclipse list, mutual visibility)
+// and the time of day of a grid point as the reports print it.
+#pragma once
+
+#include <cstdint>
+
+#include "data/model.h"
+
+namespace zeq {
+
+// Grid points per hour at a step of `stepMinutes`: minutes 0, step, 2 step, ... up to
+// 60 minus the step. A step that does not divide 60 leaves the end of the hour out; a
+// step above 60 samples nothing. The step is a float, so a step typed in seconds (10 s
+// is 1/6 minute) is allowed the rounding of its last bit.
+int StepsPerHour(double stepMinutes);
+
+// Walks the grid from StartDayNumber up to `lastDay`: hours from `startHour` on the
+// first day (0 on the others) to 23, minutes by Report.StepMinutes. At each point it
+// counts the step in StepCount, sets CurrentDayNumber, ClockHour, ClockMinute and
+// CurrentDayFraction, and calls visit().
+template <typename Visit>
+void WalkGrid(State& z, float startHour, float lastDay, Visit visit) {
+  TimeState& t = z.Time;
+  StepReportState& r = z.Report;
+  const double step = r.StepMinutes;
+  const int perHour = StepsPerHour(step);
+  for (float day = r.StartDayNumber; day <= lastDay; day = static_cast<float>(day + 1.0)) {
+    t.CurrentDayNumber = day;
+    for (float hour = day == r.StartDayNumber ? startHour : 0.0f; hour <= 23;
+         hour = static_cast<float>(hour + 1.0)) {
+      t.ClockHour = hour;
+      for (int k = 0; k < perHour; ++k) {
+        t.ClockMinute = static_cast<float>(k * step);
+        r.StepCount = static_cast<int16_t>(r.StepCount + 1);
+        t.CurrentDayFraction = static_cast<float>((hour + t.ClockMinute / 60.0) / 24.0);
+        visit();
+      }
+    }
+  }
+}
+
+// The time of day of the current grid point (ClockHour and ClockMinute, either of which
+// may carry a fraction), rounded to whole minutes or whole seconds and split into
+// hours, minutes and seconds, so that a row never reads minute or second 60.
+struct TimeOfDay {
+  double hour, minute, second;
+};
+TimeOfDay GridTimeInMinutes(const State& z);
+TimeOfDay GridTimeInSeconds(const State& z);
+
+// Prints the grid time as "hhmm" (steps of a minute or more) or "hhmmss" (shorter steps).
+void PrintGridTime(const State& z, FILE* stream);
+// Prints the grid time as "hhmm", the label of the plot files.
+void PrintGridHhmm(const State& z, FILE* stream);
+
+// Days from 0h of the report's start day to the grid point.
+double DaysSinceStart(const State& z);
+
+}  // namespace zeq

@@ -1,0 +1,176 @@
+#include "reports/report_header.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "orbit/calendar.h"
+#include "orbit/constants.h"
+#include "platform/fatal.h"
+#include "platform/files.h"
+#include "reports/report_grid.h"
+
+namespace zeq {
+
+namespace {
+
+std::string PlotPath(const State& z, const char* kind, int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%s%d.dat", kind, n);
+  return WorkPath(z.Dirs, name);
+}
+
+void CloseChecked(FILE* f, const std::string& path) {
+  if (!CloseWrittenFile(f)) Fatal(" Cant write %s\n", path.c_str());
+}
+
+// The three files of a new block: azel and sbst stay open for the block's rows, rsst
+// holds the block's first point and is complete at once. A file that cannot be created
+// is named in one notice, and the run goes on without plot files.
+void StartPlotFiles(State& z) {
+  StepReportState& r = z.Report;
+  if (r.PlotFileNumber >= 0) ClosePlotFiles(z);
+  ++r.PlotFileNumber;
+  const std::string azelPath = PlotPath(z, "azel", r.PlotFileNumber);
+  const std::string sbstPath = PlotPath(z, "sbst", r.PlotFileNumber);
+  const std::string rsstPath = PlotPath(z, "rsst", r.PlotFileNumber);
+  FILE* azel = std::fopen(azelPath.c_str(), "w");
+  FILE* sbst = azel ? std::fopen(sbstPath.c_str(), "w") : nullptr;
+  FILE* rsst = sbst ? std::fopen(rsstPath.c_str(), "w") : nullptr;
+  if (!rsst) {
+    const std::string& failed = !azel ? azelPath : !sbst ? sbstPath : rsstPath;
+    std::fprintf(z.ConsoleOut, " Cant create %s: the report goes on without plot files\n", failed.c_str());
+    if (sbst) {
+      std::fclose(sbst);
+      std::remove(sbstPath.c_str());
+    }
+    if (azel) {
+      std::fclose(azel);
+      std::remove(azelPath.c_str());
+    }
+    r.PlotFilesOff = true;
+    return;
+  }
+  r.AzelStream = azel;
+  r.SbstStream = sbst;
+  std::fputs("9\nTime\nHour/Minute\nAz\nEl\nLat\nLon\nAlt\n", azel);
+  std::fputs("S/N B\nS/N S\n", azel);
+  std::fputs("4\nLat\nLon\nAlt\nTime\n", sbst);
+
+  std::fputs("6\nTime\nAz\nEl\nLat\nLon\nAlt\n", rsst);
+  const double degrees = z.C.DegreesPerRadian;
+  const GroundPoint g = SubSatellitePoint(z);
+  PrintGridHhmm(z, rsst);
+  std::fprintf(rsst, " %7.2f %7.2f %10.3f %10.3f", z.Look.Azimuth * degrees, z.Look.Elevation * degrees, g.latitude,
+               g.longitude);
+  std::fprintf(rsst, "%10.3f\n", g.height);
+  CloseChecked(rsst, rsstPath);
+}
+
+// The name and its line end: the home station's name brings its own, other names none.
+void PrintNameLine(FILE* out, const char* name) {
+  std::fputs(name, out);
+  const size_t n = std::strlen(name);
+  if (n == 0 || name[n - 1] != '\n') std::fputc('\n', out);
+}
+
+}  // namespace
+
+void PrintSeparator(FILE* stream) {
+  char rule[kSeparatorLength + 2];
+  std::memset(rule, '-', kSeparatorLength);
+  rule[kSeparatorLength] = '\n';
+  rule[kSeparatorLength + 1] = '\0';
+  std::fputs(rule, stream);
+}
+
+GroundPoint SubSatellitePoint(const State& z) {
+  const SatState& s = z.Sat;
+  const double degrees = z.C.DegreesPerRadian;
+  GroundPoint g;
+  g.latitude = std::asin(static_cast<double>(s.SatPosition[2]) / s.SatDistance) * degrees;
+  g.longitude = Atan2ByConvention(z, s.SatPosition[1], s.SatPosition[0]) * degrees;
+  g.height = z.Set.GroundTrace != 0 ? 0.0 : static_cast<double>(s.SatDistance) - z.C.EarthRadius;
+  return g;
+}
+
+void ClosePlotFiles(State& z) {
+  StepReportState& r = z.Report;
+  FILE* azel = r.AzelStream;
+  FILE* sbst = r.SbstStream;
+  r.AzelStream = r.SbstStream = nullptr;
+  const bool azelWritten = azel == nullptr || CloseWrittenFile(azel);
+  const bool sbstWritten = sbst == nullptr || CloseWrittenFile(sbst);
+  if (!azelWritten) Fatal(" Cant write %s\n", PlotPath(z, "azel", r.PlotFileNumber).c_str());
+  if (!sbstWritten) Fatal(" Cant write %s\n", PlotPath(z, "sbst", r.PlotFileNumber).c_str());
+}
+
+void AbandonPlotFiles(State& z) {
+  StepReportState& r = z.Report;
+  if (r.AzelStream) std::fclose(r.AzelStream);
+  if (r.SbstStream) std::fclose(r.SbstStream);
+  r.AzelStream = r.SbstStream = nullptr;
+}
+
+void PrintHeader(State& z, int16_t option, float today) {
+  StepReportState& r = z.Report;
+  const TimeState& t = z.Time;
+  CalendarFromDayNumber(z, t.CurrentDayNumber);
+  const bool gap = static_cast<int16_t>(r.StepCount - r.StepCountAtLastCall) > 1;
+  r.StepCountAtLastCall = r.StepCount;
+  if (r.HeaderPrinted && t.DateMonthIndex == r.HeaderMonth && t.DateWeekday == r.HeaderWeekday && !gap) return;
+
+  if (z.Set.PlotFlag != 0 && !r.PlotFilesOff) StartPlotFiles(z);
+  r.HeaderPrinted = true;
+  r.HeaderMonth = t.DateMonthIndex;
+  r.HeaderWeekday = t.DateWeekday;
+
+  FILE* out = z.ReportStream;
+  const double degrees = z.C.DegreesPerRadian;
+  const Satellite& sat = z.Current();
+  const ClockSnapshot& s = z.Snapshot;
+  std::fputs("    ", out);
+  PrintSeparator(out);
+  std::fprintf(out, "    Prediction Date : %s %s %02.0f %4.0f", WeekdayNames[t.DateWeekday], MonthNames[t.DateMonthIndex],
+               static_cast<double>(t.DateDayOfMonth), static_cast<double>(t.DateYear));
+  std::fprintf(out, "    Amsat Day: %6.0f\n", t.CurrentDayNumber - 722100.0);
+  if (option == 1 && z.QthLast != 1) {
+    std::fprintf(out, "    Prediction For  : %2d Sites\n", z.QthLast);
+  } else {
+    std::fputs("    Prediction For  : ", out);
+    PrintNameLine(out, z.Qth[z.CurrentQth].Name);
+  }
+  std::fprintf(out, "    Performed on    : %s %02d %4d %02d:%02d:%02d\n", MonthNames[s.LocalMonth], s.LocalDay,
+               s.LocalYear + 1900, s.LocalHour, s.LocalMinute, s.LocalSecond);
+  std::fprintf(out, "    Satellite       : %s", sat.Name);
+  std::fprintf(out, " (Set:%6d, Rev #:%6.0f, Age:%6.1f Days)\n", sat.ElementSetNumber,
+               static_cast<double>(z.Sat.OrbitNumber),
+               today - (static_cast<double>(sat.EpochDayNumber) + sat.EpochDay));
+  std::fprintf(out, "    Illumination    : %3.1f%%  SAZ/SEL %4.1f/%4.1f ", static_cast<double>(z.Sun.Illumination),
+               z.Sun.SAZ * degrees, z.Sun.SEL * degrees);
+  std::fprintf(out, "AP/RAAN %4.1f/%4.1f \n", z.Sat.ArgPerigeeNow * degrees, z.Sat.RaanNow * degrees);
+  std::fprintf(out, "    Alon/Alat       : %4.1f/%4.1f  ", sat.AttitudeLon * degrees, sat.AttitudeLat * degrees);
+  std::fprintf(out, "Frequency: %6.4f MHz \n", sat.BeaconFrequency * 0.000001);
+  std::fputs("    ", out);
+  PrintSeparator(out);
+
+  // Rows with seconds have two more digits; the titles move over with them.
+  const char* wide = r.StepMinutes < 1 ? "  " : "";
+  switch (option) {
+    case 0:
+      std::fprintf(out, "    %s%s%s%s%s\n", " UTC", wide, "   Az   El   Range  Sqnt    ", "Dopplr    MA  Mode",
+                   "  Sun    PRSL");
+      break;
+    case 1:
+      std::fprintf(out, "    %s%s%s%s\n", "            Local", wide, "            |", "             Dx");
+      std::fprintf(out, "    %s%s%s%s%s%s\n", " UTC", wide, "   Az   El   Range  Sqnt", " |", "  Az   El   Range  Sqnt",
+                   "   MA   Mde");
+      break;
+    default:
+      Fatal(" Cant match option %d in PrintHeader\n", option);
+  }
+  std::fputs("    ", out);
+  PrintSeparator(out);
+}
+
+}  // namespace zeq
