@@ -65,11 +65,9 @@ class CheckedFile {
   const std::string& Path() const { return path_; }
   // False when a write or the close failed.
   bool Close() {
-    if (!f_) return true;
-    const bool writeFailed = std::ferror(f_) != 0;
-    const bool closeFailed = std::fclose(f_) != 0;
+    FILE* f = f_;
     f_ = nullptr;
-    return !writeFailed && !closeFailed;
+    return f == nullptr || CloseWrittenFile(f);
   }
 
  private:
