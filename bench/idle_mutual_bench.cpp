@@ -2,9 +2,9 @@
 // a pseudo-terminal with one station added by grid locator, measured over 10 s.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
+#include "bench/idle_window.h"
 #include "tests/platform/pty_process.h"
 
 namespace {
@@ -30,18 +30,9 @@ void BM_IdleMutualDisplayOneSecond(benchmark::State& state) {
       state.SkipWithError("no frame with the added station");
       return;
     }
-    const int framesBefore = CountOf(zeq.Output(), " Home QTH\r\n");
-    const double cpuBefore = zeq.CpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    zeq.ReadFor(kWindowSeconds);
-    const double cpuAfter = zeq.CpuSeconds();
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const int frames = CountOf(zeq.Output(), " Home QTH\r\n") - framesBefore;
-    zeq.Type("q");
-    int status = 0;
-    zeq.WaitExit(10, &status);
-    state.counters["cpu_percent"] = 100.0 * (cpuAfter - cpuBefore) / wall;
-    state.counters["frames"] = frames;
+    const zeq::bench::IdleWindow idle = zeq::bench::MeasureIdleWindow(zeq, kWindowSeconds, " Home QTH\r\n");
+    state.counters["cpu_percent"] = idle.cpuPercent;
+    state.counters["frames"] = idle.frames;
   }
 }
 

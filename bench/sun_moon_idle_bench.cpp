@@ -2,9 +2,9 @@
 // pseudo-terminal, measured over 10 s after start-up.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
+#include "bench/idle_window.h"
 #include "tests/platform/pty_process.h"
 
 namespace {
@@ -25,18 +25,9 @@ void BM_IdleSunMoonDisplayOneSecond(benchmark::State& state) {
       state.SkipWithError("no frame");
       return;
     }
-    const int framesBefore = CountOf(zeq.Output(), " Moon: ");
-    const double cpuBefore = zeq.CpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    zeq.ReadFor(kWindowSeconds);
-    const double cpuAfter = zeq.CpuSeconds();
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const int frames = CountOf(zeq.Output(), " Moon: ") - framesBefore;
-    zeq.Type("q");
-    int status = 0;
-    zeq.WaitExit(10, &status);
-    state.counters["cpu_percent"] = 100.0 * (cpuAfter - cpuBefore) / wall;
-    state.counters["frames"] = frames;
+    const zeq::bench::IdleWindow idle = zeq::bench::MeasureIdleWindow(zeq, kWindowSeconds, " Moon: ");
+    state.counters["cpu_percent"] = idle.cpuPercent;
+    state.counters["frames"] = idle.frames;
   }
 }
 
