@@ -44,11 +44,15 @@ float TakeToday(State& z) {
 }
 
 float AskReportStartDate(State& z, const char* prompt, float today) {
-  TimeState& t = z.Time;
-  AskStartDate(z, prompt, &t.CalendarMonth, &t.CalendarDay, &t.CalendarYear);
-  const float start = DayNumber(t.CalendarYear, t.CalendarMonth, t.CalendarDay);
+  const float start = AskStartDayNumber(z, prompt);
   WarnPastStartDate(z, start, today);
   return start;
+}
+
+float AskStartDayNumber(State& z, const char* prompt) {
+  TimeState& t = z.Time;
+  AskStartDate(z, prompt, &t.CalendarMonth, &t.CalendarDay, &t.CalendarYear);
+  return DayNumber(t.CalendarYear, t.CalendarMonth, t.CalendarDay);
 }
 
 float AskNumberOfDays(State& z) {

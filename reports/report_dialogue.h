@@ -16,6 +16,8 @@ float TakeToday(State& z);
 // calendar fields and warns, without stopping, when it lies before today's UTC date
 // `today`. Returns the start date's day number.
 float AskReportStartDate(State& z, const char* prompt, float today);
+// The same question with no warning: for a report that looks back as readily as ahead.
+float AskStartDayNumber(State& z, const char* prompt);
 
 // Number of days of the span, 0 to kMaxReportDays; an empty answer is 0.
 constexpr double kMaxReportDays = 366;

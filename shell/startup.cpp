@@ -12,6 +12,7 @@
 #include "platform/fatal.h"
 #include "reports/eclipse.h"
 #include "reports/mutual_live.h"
+#include "reports/mutual_table.h"
 #include "reports/prediction.h"
 #include "reports/realtime.h"
 #include "reports/satellite_dump.h"
@@ -45,6 +46,7 @@ constexpr Command kCommands[] = {
     {'J', [](State& z, int argc, char** argv) { AttitudeForecast(z, 1, argc, argv); }},
     {'j', [](State& z, int argc, char** argv) { AttitudeForecast(z, 0, argc, argv); }},
     {'M', [](State& z, int argc, char** argv) { RealTimeMutual(z, argc, argv); }},
+    {'m', [](State& z, int argc, char** argv) { MutualVisibilityTable(z, argc, argv); }},
     {'P', [](State& z, int argc, char** argv) { SatellitePrediction(z, argc, argv, 1); }},
     {'p', [](State& z, int argc, char** argv) { SatellitePrediction(z, argc, argv, 0); }},
     {'R', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 1); }},

@@ -1,0 +1,89 @@
+#include "reports/mutual_table.h"
+
+#include <cstdio>
+
+#include "data/console.h"
+#include "data/locations.h"
+#include "orbit/horizon.h"
+#include "orbit/observer.h"
+#include "orbit/propagate.h"
+#include "platform/fatal.h"
+#include "reports/report_dialogue.h"
+#include "reports/report_grid.h"
+#include "reports/report_header.h"
+#include "sky/sun.h"
+
+namespace zeq {
+
+namespace {
+
+// Azimuth and elevation (deg), range (km) and squint (deg) from one station.
+struct StationColumns {
+  double azimuth, elevation, range, squint;
+};
+
+StationColumns Columns(const State& z) {
+  const double degrees = z.C.DegreesPerRadian;
+  return {z.Look.Azimuth * degrees, z.Look.Elevation * degrees, z.Look.Range, z.Look.Squint};
+}
+
+// One row: time, the home columns, the station's columns, mean anomaly, mode and the
+// station's name.
+void PrintMutualRow(const State& z, const StationColumns& home) {
+  FILE* out = z.ReportStream;
+  const StationColumns other = Columns(z);
+  std::fputs("    ", out);
+  PrintGridTime(z, out);
+  std::fprintf(out, " %4.0f %4.0f %7.0f %4.0f", home.azimuth, home.elevation, home.range, home.squint);
+  std::fprintf(out, "  |%4.0f %4.0f %7.0f %4.0f", other.azimuth, other.elevation, other.range, other.squint);
+  std::fprintf(out, "  %5.1f  %3s", static_cast<double>(z.Look.MeanAnomaly256), z.ActiveMode);
+  std::fprintf(out, " %s\n", z.Qth[z.CurrentQth].Name);
+}
+
+}  // namespace
+
+void MutualVisibilityTable(State& z, int argc, char** argv) {
+  LoadLocationList(z);
+  if (z.QthLast == 0) Fatal(" NO Qth specified in qth.dat\n");
+  PrepareObservers(z);
+  ChooseSatellite(z, argc, argv);
+  const float today = TakeToday(z);
+  StepReportState& r = z.Report;
+  r.StartDayNumber = AskStartDayNumber(z, " Enter Start Day (month day year) (<cr> for current date) : ");
+  const float days = AskNumberOfDays(z);
+  AskStepMinutes(z);
+  ReportOutput output(z);
+
+  const float lastDay = static_cast<float>(r.StartDayNumber + days - 1.0);
+  PrepareSatelliteEpoch(z);
+  ComputeAttitudeVector(z);
+  r.StepCount = 0;
+  r.StepCountAtLastCall = 0;
+
+  WalkGrid(z, 0.0f, lastDay, [&] {
+    PropagateSatellite(z);
+    z.CurrentQth = 0;
+    ComputeLookAngles(z);
+    FindActiveMode(z);
+    if (!(z.Look.Elevation >= MinimumElevationAt(z, z.Look.Azimuth))) return;
+    UpdateSunIllumination(z);
+    ComputeSquintAndRangeRate(z);
+    // The home squint is adjusted here once, however many stations share the step.
+    AdjustSquintForMode(z);
+    const StationColumns home = Columns(z);
+    // The other stations have no horizon mask: the geometric horizon holds.
+    for (int16_t i = 1; i <= z.QthLast; ++i) {
+      z.CurrentQth = i;
+      ComputeLookAngles(z);
+      if (!(z.Look.Elevation >= 0)) continue;
+      UpdateSunIllumination(z);
+      ComputeSquintAndRangeRate(z);
+      PrintHeader(z, 1, today);
+      AdjustSquintForMode(z);
+      PrintMutualRow(z, home);
+    }
+  });
+  output.Finish();
+}
+
+}  // namespace zeq
