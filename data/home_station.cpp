@@ -61,7 +61,7 @@ void ReadHomeStation(State& z, FILE* f) {
     const Header& h = headers[i];
     double v = 0;
     const bool read = ReadFileLine(f, line, kLineRoom - 1);
-    if (!read || !ReadFloatDecimal(line, &v)) Fatal(" Cant read the %s on line %d of %s\n", h.what, i + 2, path.c_str());
+    if (!read || !ReadFloatWord(line, &v)) Fatal(" Cant read the %s on line %d of %s\n", h.what, i + 2, path.c_str());
     if (!InRange(v, h.range)) Fatal(" Line %d of %s must be %s\n", i + 2, path.c_str(), h.wanted);
     *h.field = static_cast<float>(v);
   }
@@ -70,7 +70,7 @@ void ReadHomeStation(State& z, FILE* f) {
     if (IsBlank(line)) continue;
     const char* end = nullptr;
     double entry[2] = {};
-    if (!ReadFloatDecimal(line, &entry[0], &end) || !ReadFloatDecimal(end, &entry[1]))
+    if (!ReadFloatWord(line, &entry[0], &end) || !ReadFloatWord(end, &entry[1]))
       Fatal(" Cant read azimuth and minimum angle on line %d of %s\n", lineNumber, path.c_str());
     if (!(entry[0] >= kEntryLow[0] && entry[0] <= kEntryHigh[0] && entry[1] >= kEntryLow[1] &&
           entry[1] <= kEntryHigh[1]))

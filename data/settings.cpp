@@ -51,7 +51,7 @@ void ParseLine(const std::string& path, const char* line, int lineNumber, double
     const char* end = nullptr;
     double v = 0;
     long whole = 0;
-    const bool read = rule.integer ? ReadIntegerWord(p, &whole, &end) : ReadFloatDecimal(p, &v, &end);
+    const bool read = rule.integer ? ReadIntegerWord(p, &whole, &end) : ReadFloatWord(p, &v, &end);
     if (!read) Fatal(" Cant read line %d of %s\n", lineNumber, path.c_str());
     if (rule.integer) v = static_cast<double>(whole);
     if (!(v >= rule.low && v <= rule.high) || (rule.aboveLow && v == rule.low)) Refuse(path, lineNumber);

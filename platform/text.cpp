@@ -89,11 +89,25 @@ bool ReadFloatDecimal(const char* text, double* value, const char** end) {
   return true;
 }
 
+namespace {
+bool EndsWord(const char* p) { return *p == '\0' || *p == ' ' || *p == '\t'; }
+}  // namespace
+
+bool ReadFloatWord(const char* text, double* value, const char** end) {
+  const char* stop = nullptr;
+  double v = 0;
+  if (end) *end = text;
+  if (!ReadFloatDecimal(text, &v, &stop) || !EndsWord(stop)) return false;
+  *value = v;
+  if (end) *end = stop;
+  return true;
+}
+
 bool ReadIntegerWord(const char* text, long* value, const char** end) {
   const char* stop = nullptr;
   long v = 0;
   if (end) *end = text;
-  if (!ReadInteger(text, &v, &stop) || !(*stop == '\0' || *stop == ' ' || *stop == '\t')) return false;
+  if (!ReadInteger(text, &v, &stop) || !EndsWord(stop)) return false;
   *value = v;
   if (end) *end = stop;
   return true;

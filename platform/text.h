@@ -30,6 +30,10 @@ bool ReadWholeInteger(const char* text, long* value);
 // (1e39 is finite as a double, infinite as a float).
 bool ReadFloatDecimal(const char* text, double* value, const char** end = nullptr);
 
+// ReadFloatDecimal for a number that is a whole word: false also when the number is
+// followed by anything but a blank, a tab or the end of the text ("0x1A", "40.0l5").
+bool ReadFloatWord(const char* text, double* value, const char** end = nullptr);
+
 // ReadInteger for a field that is an integer as a whole word: false also when the digits
 // are followed by anything but a blank, a tab or the end of the text ("1e3", "1.5").
 bool ReadIntegerWord(const char* text, long* value, const char** end = nullptr);
