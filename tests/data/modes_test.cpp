@@ -85,48 +85,47 @@ TEST(Modes, SixteenModesFitASeventeenthStops) {
 TEST(Modes, UnusableLinesStopWithTheirNumber) {
   struct Case {
     const char* beacon;
-    const char* mode;     // the block's only mode line, or none
-    const char* message;  // " Cant read line N" or the rest of " Line N of <path> must be ..."
+    const char* mode;    // the block's only mode line, or none
+    const char* wanted;  // completes " Line N of <path> must be "; none: " Cant read line N of <path>"
   };
   const char* const kBeacon =
       "a beacon from 0.01 to 300000 MHz, an alon from -360 to 360 and an alat from -90 to 90 (degrees)";
   const char* const kPhases = "a start phase and an end phase from 0 to 256 and a mode name";
   const Case cases[] = {
-      {"1e400 0 0", nullptr, "cant read 2"},
-      {"nan 0 0", nullptr, "cant read 2"},
-      {"", nullptr, "cant read 2"},
-      {"   ", nullptr, "cant read 2"},
-      {"145.8 240", nullptr, "cant read 2"},
-      {"145.8MHz 0 0", nullptr, "cant read 2"},
+      {"1e400 0 0", nullptr, nullptr},
+      {"nan 0 0", nullptr, nullptr},
+      {"", nullptr, nullptr},
+      {"   ", nullptr, nullptr},
+      {"145.8 240", nullptr, nullptr},
+      {"145.8MHz 0 0", nullptr, nullptr},
       {"0 0 0", nullptr, kBeacon},
       {"300001 0 0", nullptr, kBeacon},
       {"145.8 361 0", nullptr, kBeacon},
       {"145.8 0 -91", nullptr, kBeacon},
-      {"145.8 0 0", "abc", "cant read 3"},
-      {"145.8 0 0", "0 256", "cant read 3"},
-      {"145.8 0 0", "1000 2000 X", "cant read 3"},
+      {"145.8 0 0", "abc", nullptr},
+      {"145.8 0 0", "0 256", nullptr},
+      {"145.8 0 0", "1000 2000 X", nullptr},
       {"145.8 0 0", "0 300 B", kPhases},
       {"145.8 0 0", "-1 10 B", kPhases},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.beacon) + " / " + (c.mode ? c.mode : ""));
     Sandbox box;
-    const std::string block = std::string("satellite: AO-10\n") + c.beacon + "\n" + (c.mode ? std::string(c.mode) + "\n" : "");
-    std::string expected;
+    std::string block = std::string("satellite: AO-10\n") + c.beacon + "\n";
+    if (c.mode) block += std::string(c.mode) + "\n";
+    const std::string line = c.mode ? "3" : "2";
     const std::string path = box.DataDir() + "mode.dat";
-    const std::string message = c.message;
-    if (message.rfind("cant read ", 0) == 0) {
-      expected = " Cant read line " + message.substr(10) + " of " + path + "\n";
-    } else {
-      expected = " Line " + std::string(c.mode ? "3" : "2") + " of " + path + " must be " + message + "\n";
-    }
+    const std::string expected = c.wanted ? " Line " + line + " of " + path + " must be " + c.wanted + "\n"
+                                          : " Cant read line " + line + " of " + path + "\n";
     EXPECT_EQ(test::FatalMessage([&] { Load(box, block); }), expected);
   }
 }
 
 TEST(Modes, RangeEndsAndFormatWidths) {
   Sandbox box;
-  State& z = Load(box, "satellite: AO-10\n0.01 -360 90\n0 256 LEOP\n 10 20B\n\n256 0 x\nsatellite: FO-29\n300000 360 -90\n");
+  State& z = Load(box,
+                  "satellite: AO-10\n0.01 -360 90\n0 256 LEOP\n 10 20B\n\n256 0 x\n"
+                  "satellite: FO-29\n300000 360 -90\n");
   const Satellite& ao10 = z.SatelliteTable[1];
   EXPECT_FLOAT_EQ(ao10.BeaconFrequency, 10000.0f);
   ASSERT_EQ(ao10.ModeCount, 3);
