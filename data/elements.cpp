@@ -310,7 +310,7 @@ double KeywordNumber(const std::string& path, int lineNumber, const char* text, 
     case FieldRead::NotANumber:
       Fatal(" Cant read line %d of %s\n", lineNumber, path.c_str());
     case FieldRead::OutOfRange:
-      Fatal(" Line %d of %s: the %s must be from %g to %g\n", lineNumber, path.c_str(), rule.what, rule.low,
+      Fatal(" Line %d of %s: the %s must be from %.10g to %.10g\n", lineNumber, path.c_str(), rule.what, rule.low,
             rule.high);
     case FieldRead::Good:
       break;
