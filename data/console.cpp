@@ -179,6 +179,25 @@ int16_t AskIntegerInRange(State& z, int16_t low, int16_t high) {
   }
 }
 
+int16_t AskIntegerLineInRange(State& z, int16_t low, int16_t high) {
+  for (;;) {
+    char line[kAnswerRoom + 1];
+    const bool read = ReadConsoleLine(z, line, kAnswerRoom);
+    if (IsBlank(line)) {
+      if (!read) Fatal(" No answer: end of input\n");
+      continue;
+    }
+    long v = 0;
+    if (ReadWholeInteger(line, &v) && v >= low && v <= high) return static_cast<int16_t>(v);
+    const char* answer = line + std::strspn(line, " \t");
+    int n = static_cast<int>(std::strlen(answer));
+    while (n > 0 && (answer[n - 1] == ' ' || answer[n - 1] == '\t')) --n;
+    std::fprintf(z.ConsoleOut, " Improper Response!!!! %.*s\n", n, answer);
+    std::fprintf(z.ConsoleOut, " Should be between %d and %d\n", low, high);
+    std::fputs(" Try Again : ", z.ConsoleOut);
+  }
+}
+
 void ClearScreen(State& z) { std::fputs("\x1b[2J\x1b[H", z.ConsoleOut); }
 
 bool KeyWaiting(State& z) { return z.Keys != nullptr && z.Keys->KeyWaiting(); }

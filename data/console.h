@@ -23,6 +23,10 @@ int16_t ReadIntegerLine(State& z, int* length);
 const char* ReadTextLine(State& z, int* length);
 // Reads number tokens until one lies in low..high; the rest of its line stays unread.
 int16_t AskIntegerInRange(State& z, int16_t low, int16_t high);
+// The same question answered by one integer alone on its line: an answer with more on
+// its line ("5 6", "3x") gets the same complaint, with the answer as typed. Empty lines
+// are passed over; the whole line is consumed.
+int16_t AskIntegerLineInRange(State& z, int16_t low, int16_t high);
 
 // A question answered by one number alone on its line. An answer that is not a
 // decimal number, has anything after it, is not finite or lies outside low..high

@@ -1,7 +1,12 @@
 // Element set files: two-line nasa.dat or verbose kepler.dat, then revcor.dat.
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "data/element_checksum.h"
 #include "data/epoch_year.h"
 #include "data/loaders.h"
 #include "platform/fatal.h"
@@ -12,12 +17,49 @@ namespace zeq {
 
 namespace {
 
-// Column layout of the two-line format's line 2 fields read by position (0-based).
-constexpr int kMeanMotionColumn = 52;  // columns 53 to 63
-constexpr int kMeanMotionWidth = 11;
-constexpr int kEpochRevColumn = 63;    // columns 64 to 68; column 69 is the checksum
-constexpr int kEpochRevWidth = 5;
 constexpr int kTwoLineNameRoom = 38;
+
+// A number of an element set: what it is, its sane range, and whether it is an integer.
+// Eccentricity and mean motion also pass CheckElements, which stops the run.
+struct FieldRule {
+  const char* what;
+  double low, high;  // inclusive
+  bool integer;
+};
+constexpr FieldRule kCatalogRule{"catalog number", 0, 999999999, true};
+constexpr FieldRule kEpochYearRule{"epoch year", 0, 99, true};
+constexpr FieldRule kEpochDayRule{"epoch day", 0, 367, false};
+constexpr FieldRule kDecayRule{"decay rate", -1, 1, false};
+constexpr FieldRule kElementSetRule{"element set number", 0, 32767, true};
+constexpr FieldRule kInclinationRule{"inclination", 0, 180, false};
+constexpr FieldRule kRaanRule{"right ascension of the node", -360, 360, false};
+constexpr FieldRule kEccentricityDigitsRule{"eccentricity", 0, 9999999, true};
+constexpr FieldRule kEccentricityRule{"eccentricity", -FLT_MAX, FLT_MAX, false};
+constexpr FieldRule kPerigeeRule{"argument of perigee", -360, 360, false};
+constexpr FieldRule kAnomalyRule{"mean anomaly", -360, 360, false};
+constexpr FieldRule kMeanMotionRule{"mean motion", 0, 100, false};
+constexpr FieldRule kEpochRevRule{"revolution number", 0, 999999999, true};
+
+enum class FieldRead { Good, NotANumber, OutOfRange };
+
+// A number that is the whole text (a column field, blanks around it allowed) or only
+// the text's first word (a keyword value that units may follow).
+FieldRead ReadField(const char* text, bool whole, const FieldRule& rule, double* value) {
+  double v = 0;
+  long n = 0;
+  const char* end = nullptr;
+  bool read;
+  if (rule.integer) {
+    read = whole ? ReadWholeInteger(text, &n) : ReadIntegerWord(text, &n);
+    v = static_cast<double>(n);
+  } else {
+    read = whole ? ReadFloatDecimal(text, &v, &end) && IsBlank(end) : ReadFloatWord(text, &v);
+  }
+  if (!read) return FieldRead::NotANumber;
+  if (!(v >= rule.low && v <= rule.high)) return FieldRead::OutOfRange;
+  *value = v;
+  return FieldRead::Good;
+}
 
 void SetNewSatelliteDefaults(State& z, int index) {
   Satellite& s = z.SatelliteTable[index];
@@ -37,64 +79,175 @@ void TableFull(State& z) {
   std::fprintf(z.ConsoleOut, " Last Satellite Read in is %s\n", z.SatelliteTable[kMaxSatellites - 1].Name);
 }
 
-// The number in a fixed run of columns of a line; 0 when blank or past the end.
-double ColumnNumber(const char* line, int column, int width) {
-  char field[32] = {};
-  const int length = static_cast<int>(std::strlen(line));
-  if (column < length) std::memcpy(field, line + column, static_cast<size_t>(std::min(width, length - column)));
-  return ParseDecimal(field);
-}
-
 void StoreTwoLineName(Satellite& s, const char* line) {
-  int n = static_cast<int>(std::strlen(line));
+  int n = std::min(static_cast<int>(std::strlen(line)), kTwoLineNameRoom);
   if (!IsBlank(line))
     while (n > 0 && line[n - 1] == ' ') --n;
   std::snprintf(s.Name, kNameRoom, "%.*s", n, line);
 }
 
-void ParseTwoLineSet(Satellite& s, const char* line1, const char* line2) {
-  int catalog = 0;
-  float year = 0, day = 0, decay = 0;
-  unsigned long elementSet = 0;
-  std::sscanf(line1, "%*2c%5d%*10c%2f%12f%10f%*21c%5lu", &catalog, &year, &day, &decay, &elementSet);
-  s.CatalogNumber = catalog;
-  s.EpochYear = FullEpochYear(static_cast<int>(year));
-  s.EpochDay = day;
-  s.DecayRate = decay;
-  s.ElementSetNumber = static_cast<int16_t>(elementSet / 10);
+// The lines of nasa.dat with their numbers; one line can be handed back.
+class LineSource {
+ public:
+  explicit LineSource(FILE* f) : f_(f) {}
+  // The next line into buf (kLineRoom); false at the end of the file.
+  bool Next(char* buf) {
+    ++number_;
+    if (held_) {
+      held_ = false;
+      std::memcpy(buf, heldLine_, kLineRoom);
+      return true;
+    }
+    if (ReadFileLine(f_, buf, kLineRoom - 1)) return true;
+    --number_;
+    return false;
+  }
+  // Hands the line just read back, to be read again by the next call.
+  void PutBack(const char* line) {
+    std::memcpy(heldLine_, line, kLineRoom);
+    held_ = true;
+    --number_;
+  }
+  int Number() const { return number_; }  // of the line read last
 
-  float inclination = 0, raan = 0, eccentricity = 0, perigee = 0, anomaly = 0;
-  std::sscanf(line2, "%*8c%8f%8f%7f%8f%8f", &inclination, &raan, &eccentricity, &perigee, &anomaly);
-  s.Inclination = inclination;
-  s.Raan = raan;
-  s.Eccentricity = static_cast<float>(eccentricity * 1e-7);
-  s.ArgOfPerigee = perigee;
-  s.MeanAnomaly = anomaly;
-  s.MeanMotion = static_cast<float>(ColumnNumber(line2, kMeanMotionColumn, kMeanMotionWidth));
-  s.EpochRev = static_cast<float>(ColumnNumber(line2, kEpochRevColumn, kEpochRevWidth));
+ private:
+  FILE* f_;
+  int number_ = 0;
+  bool held_ = false;
+  char heldLine_[kLineRoom] = {};
+};
+
+bool IsElementLine(const char* line, char number) { return line[0] == number && line[1] == ' '; }
+
+// The name line of the next set. Blank lines between sets are passed over; a blank line
+// directly before a line 1 is the set's (empty) name. False when only blank lines are left.
+bool NextNameLine(LineSource& in, char* name) {
+  if (!in.Next(name)) return false;
+  char next[kLineRoom];
+  while (IsBlank(name)) {
+    if (!in.Next(next)) return false;
+    if (IsElementLine(next, '1')) {
+      in.PutBack(next);
+      return true;
+    }
+    std::memcpy(name, next, kLineRoom);
+  }
+  return true;
+}
+
+// A reason why a set cannot be loaded, with the line (1 or 2 of the set) it is in.
+struct SetFault {
+  int line = 0;  // 0: none
+  char text[96] = {};
+};
+
+// Reads the number in columns first..last (1-based) of an element line.
+bool ColumnField(const char* line, int lineOfSet, int first, int last, const FieldRule& rule, double* value,
+                 SetFault* fault) {
+  char text[16] = {};
+  std::memcpy(text, line + first - 1, static_cast<size_t>(last - first + 1));
+  if (ReadField(text, true, rule, value) == FieldRead::Good) return true;
+  fault->line = lineOfSet;
+  std::snprintf(fault->text, sizeof fault->text, "has a bad %s (columns %d-%d)", rule.what, first, last);
+  return false;
+}
+
+bool CheckLineShape(const char* line, int lineOfSet, SetFault* fault) {
+  fault->line = lineOfSet;
+  if (!IsElementLine(line, static_cast<char>('0' + lineOfSet))) {
+    std::snprintf(fault->text, sizeof fault->text, "does not begin with \"%d \"", lineOfSet);
+    return false;
+  }
+  if (std::strlen(line) < static_cast<size_t>(kElementLineBody)) {
+    std::snprintf(fault->text, sizeof fault->text, "is shorter than %d columns", kElementLineBody);
+    return false;
+  }
+  fault->line = 0;
+  return true;
+}
+
+// Reads a set's two element lines into s, every field by its columns; false (with the
+// fault) when a line is not an element line or a field is not a number in its range.
+bool ParseTwoLineSet(Satellite& s, const char* line1, const char* line2, SetFault* fault) {
+  double catalog = 0, year = 0, day = 0, decay = 0, elementSet = 0;
+  double catalog2 = 0, inclination = 0, raan = 0, eccentricity = 0, perigee = 0, anomaly = 0, meanMotion = 0,
+         rev = 0;
+  const bool good =
+      CheckLineShape(line1, 1, fault) && ColumnField(line1, 1, 3, 7, kCatalogRule, &catalog, fault) &&
+      ColumnField(line1, 1, 19, 20, kEpochYearRule, &year, fault) &&
+      ColumnField(line1, 1, 21, 32, kEpochDayRule, &day, fault) &&
+      ColumnField(line1, 1, 34, 43, kDecayRule, &decay, fault) &&
+      ColumnField(line1, 1, 65, 68, kElementSetRule, &elementSet, fault) && CheckLineShape(line2, 2, fault) &&
+      ColumnField(line2, 2, 3, 7, kCatalogRule, &catalog2, fault) &&
+      ColumnField(line2, 2, 9, 16, kInclinationRule, &inclination, fault) &&
+      ColumnField(line2, 2, 18, 25, kRaanRule, &raan, fault) &&
+      ColumnField(line2, 2, 27, 33, kEccentricityDigitsRule, &eccentricity, fault) &&
+      ColumnField(line2, 2, 35, 42, kPerigeeRule, &perigee, fault) &&
+      ColumnField(line2, 2, 44, 51, kAnomalyRule, &anomaly, fault) &&
+      ColumnField(line2, 2, 53, 63, kMeanMotionRule, &meanMotion, fault) &&
+      ColumnField(line2, 2, 64, 68, kEpochRevRule, &rev, fault);
+  if (!good) return false;
+  if (catalog2 != catalog) {
+    fault->line = 2;
+    std::snprintf(fault->text, sizeof fault->text, "has another catalog number than line 1");
+    return false;
+  }
+  s.CatalogNumber = static_cast<int32_t>(catalog);
+  s.EpochYear = FullEpochYear(static_cast<int>(year));
+  s.EpochDay = static_cast<float>(day);
+  s.DecayRate = static_cast<float>(decay);
+  s.ElementSetNumber = static_cast<int16_t>(elementSet);
+  s.Inclination = static_cast<float>(inclination);
+  s.Raan = static_cast<float>(raan);
+  // The field's digits follow an implied decimal point.
+  s.Eccentricity = static_cast<float>(static_cast<float>(eccentricity) * 1e-7);
+  s.ArgOfPerigee = static_cast<float>(perigee);
+  s.MeanAnomaly = static_cast<float>(anomaly);
+  s.MeanMotion = static_cast<float>(meanMotion);
+  s.EpochRev = static_cast<float>(rev);
+  return true;
+}
+
+// The first line of the set whose checksum digit (column 69) is wrong or missing, or 0.
+int ChecksumFault(const char* line1, const char* line2) {
+  const char* lines[2] = {line1, line2};
+  for (int i = 0; i < 2; ++i) {
+    const char digit = lines[i][kElementLineBody];
+    if (digit < '0' || digit > '9' || digit - '0' != ElementLineChecksum(lines[i])) return i + 1;
+  }
+  return 0;
 }
 
 void ReadTwoLineFile(State& z, FILE* f) {
+  const std::string path = DataPath(z.Dirs, "nasa.dat");
   z.SatelliteLast = -1;
-  char name[kNameRoom];
-  while (ReadFileLine(f, name, kTwoLineNameRoom)) {
+  LineSource in(f);
+  char name[kLineRoom];
+  while (NextNameLine(in, name)) {
+    // Only a set that is really there is one too many.
     if (z.SatelliteLast + 1 >= kMaxSatellites) {
       TableFull(z);
       return;
     }
-    const bool haveLine1 = ReadFileLine(f, z.InputLine, kLineRoom - 1);
-    const bool haveLine2 = haveLine1 && ReadFileLine(f, z.InputLine2, kLineRoom - 1);
-    if (!haveLine2) {
-      // A final blank line is no set; a set cut short by the end of the file loads nothing.
-      if (!haveLine1 && IsBlank(name)) return;
-      std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n",
-                   DataPath(z.Dirs, "nasa.dat").c_str(), name);
+    const int nameLine = in.Number();
+    if (!in.Next(z.InputLine) || !in.Next(z.InputLine2)) {
+      std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(), name);
       return;
     }
+    Satellite parsed{};
+    StoreTwoLineName(parsed, name);
+    SetFault fault;
+    if (!ParseTwoLineSet(parsed, z.InputLine, z.InputLine2, &fault)) {
+      std::fprintf(z.ConsoleOut, " Line %d of %s (%s) %s: set not loaded\n", nameLine + fault.line, path.c_str(),
+                   parsed.Name, fault.text);
+      continue;
+    }
+    // Hand-edited sets keep working: a wrong checksum is only reported.
+    if (const int bad = ChecksumFault(z.InputLine, z.InputLine2))
+      std::fprintf(z.ConsoleOut, " Checksum error in line %d of %s (%s)\n", nameLine + bad, path.c_str(),
+                   parsed.Name);
     ++z.SatelliteLast;
-    Satellite& s = z.SatelliteTable[z.SatelliteLast];
-    StoreTwoLineName(s, name);
-    ParseTwoLineSet(s, z.InputLine, z.InputLine2);
+    z.SatelliteTable[z.SatelliteLast] = parsed;
     SetNewSatelliteDefaults(z, z.SatelliteLast);
   }
 }
@@ -118,61 +271,82 @@ constexpr KeywordEntry kKeywords[] = {
     {"checksum:", Keyword::Checksum},
 };
 
+// kKeywords is indexed by Keyword.
+constexpr bool KeywordsInEnumOrder() {
+  for (int i = 0; i < static_cast<int>(Keyword::None); ++i)
+    if (static_cast<int>(kKeywords[i].keyword) != i) return false;
+  return true;
+}
+static_assert(KeywordsInEnumOrder());
+
 Keyword FindKeyword(const char* line) {
   for (const KeywordEntry& k : kKeywords)
     if (PrefixEqualNoCase(line, k.text, static_cast<int>(std::strlen(k.text)))) return k.keyword;
   return Keyword::None;
 }
 
-void StoreVerboseValue(Satellite& s, Keyword keyword, const char* line) {
-  float value = 0;
-  long whole = 0;
-  int year = 0;
+// The field and rule of each value keyword.
+struct KeywordValue {
+  Keyword keyword;
+  const FieldRule* rule;
+  float Satellite::*field;
+};
+constexpr KeywordValue kValues[] = {
+    {Keyword::Inclination, &kInclinationRule, &Satellite::Inclination},
+    {Keyword::Raan, &kRaanRule, &Satellite::Raan},
+    {Keyword::Eccentricity, &kEccentricityRule, &Satellite::Eccentricity},
+    {Keyword::Perigee, &kPerigeeRule, &Satellite::ArgOfPerigee},
+    {Keyword::Anomaly, &kAnomalyRule, &Satellite::MeanAnomaly},
+    {Keyword::MeanMotion, &kMeanMotionRule, &Satellite::MeanMotion},
+    {Keyword::Decay, &kDecayRule, &Satellite::DecayRate},
+    {Keyword::EpochRev, &kEpochRevRule, &Satellite::EpochRev},
+};
+
+// A keyword value read by the number rule: not a number stops with the line number,
+// and so does a number outside its range.
+double KeywordNumber(const std::string& path, int lineNumber, const char* text, const FieldRule& rule) {
+  double v = 0;
+  switch (ReadField(text, false, rule, &v)) {
+    case FieldRead::NotANumber:
+      Fatal(" Cant read line %d of %s\n", lineNumber, path.c_str());
+    case FieldRead::OutOfRange:
+      Fatal(" Line %d of %s: the %s must be from %.10g to %.10g\n", lineNumber, path.c_str(), rule.what, rule.low,
+            rule.high);
+    case FieldRead::Good:
+      break;
+  }
+  return v;
+}
+
+// Stores the value that follows the keyword (its text starts at `value`).
+void StoreVerboseValue(Satellite& s, Keyword keyword, const char* value, const std::string& path, int lineNumber) {
   switch (keyword) {
     case Keyword::Catalog:
-      if (std::sscanf(line, "%*s %*s %ld", &whole) == 1) s.CatalogNumber = static_cast<int32_t>(whole);
-      break;
-    case Keyword::Epoch:
-      if (std::sscanf(line, "%*s %*s %2d %f", &year, &value) == 2) {
-        s.EpochYear = FullEpochYear(year);
-        s.EpochDay = value;
-      }
-      break;
+      s.CatalogNumber = static_cast<int32_t>(KeywordNumber(path, lineNumber, value, kCatalogRule));
+      return;
     case Keyword::ElementSet:
-      if (std::sscanf(line, "%*s %*s %ld", &whole) == 1) s.ElementSetNumber = static_cast<int16_t>(whole);
-      break;
-    case Keyword::Inclination:
-      if (std::sscanf(line, "%*s %f", &value) == 1) s.Inclination = value;
-      break;
-    case Keyword::Raan:
-      if (std::sscanf(line, "%*s %*s %*s %f", &value) == 1) s.Raan = value;
-      break;
-    case Keyword::Eccentricity:
-      if (std::sscanf(line, "%*s %f", &value) == 1) s.Eccentricity = value;
-      break;
-    case Keyword::Perigee:
-      if (std::sscanf(line, "%*s %*s %*s %f", &value) == 1) s.ArgOfPerigee = value;
-      break;
-    case Keyword::Anomaly:
-      if (std::sscanf(line, "%*s %*s %f", &value) == 1) s.MeanAnomaly = value;
-      break;
-    case Keyword::MeanMotion:
-      if (std::sscanf(line, "%*s %*s %f", &value) == 1) s.MeanMotion = value;
-      break;
-    case Keyword::Decay:
-      if (std::sscanf(line, "%*s %*s %f", &value) == 1) s.DecayRate = value;
-      break;
-    case Keyword::EpochRev:
-      if (std::sscanf(line, "%*s %*s %ld", &whole) == 1) s.EpochRev = static_cast<float>(whole);
-      break;
+      s.ElementSetNumber = static_cast<int16_t>(KeywordNumber(path, lineNumber, value, kElementSetRule));
+      return;
+    case Keyword::Epoch: {
+      // A two-digit year with the day of the year directly after it: 26328.07876512.
+      const char* p = value + std::strspn(value, " \t");
+      if (!std::isdigit(static_cast<unsigned char>(p[0])) || !std::isdigit(static_cast<unsigned char>(p[1])))
+        Fatal(" Cant read line %d of %s\n", lineNumber, path.c_str());
+      s.EpochYear = FullEpochYear((p[0] - '0') * 10 + (p[1] - '0'));
+      s.EpochDay = static_cast<float>(KeywordNumber(path, lineNumber, p + 2, kEpochDayRule));
+      return;
+    }
     default:
       break;
   }
+  for (const KeywordValue& k : kValues)
+    if (k.keyword == keyword) s.*k.field = static_cast<float>(KeywordNumber(path, lineNumber, value, *k.rule));
 }
 
 void ReadVerboseFile(State& z, FILE* f) {
+  const std::string path = DataPath(z.Dirs, "kepler.dat");
   z.SatelliteLast = -1;
-  while (ReadFileLine(f, z.InputLine, kLineRoom - 1)) {
+  for (int lineNumber = 1; ReadFileLine(f, z.InputLine, kLineRoom - 1); ++lineNumber) {
     const char* line = z.InputLine;
     const Keyword keyword = FindKeyword(line);
     if (keyword == Keyword::None) {
@@ -192,7 +366,8 @@ void ReadVerboseFile(State& z, FILE* f) {
       continue;
     }
     if (z.SatelliteLast < 0) Fatal(" KeyWord before the first Satellite: line: %s\n", line);
-    StoreVerboseValue(z.SatelliteTable[z.SatelliteLast], keyword, line);
+    const char* value = line + std::strlen(kKeywords[static_cast<int>(keyword)].text);
+    StoreVerboseValue(z.SatelliteTable[z.SatelliteLast], keyword, value, path, lineNumber);
   }
 }
 
@@ -212,9 +387,13 @@ void ApplyRevolutionCorrections(State& z) {
   FILE* f = OpenDataFile(z.Dirs, "revcor.dat", "r");
   if (!f) return;
   FileCloser closer(f);
-  while (ReadFileLine(f, z.InputLine, kLineRoom - 1) && ReadFileLine(f, z.InputLine2, kLineRoom - 1)) {
+  const std::string path = DataPath(z.Dirs, "revcor.dat");
+  static constexpr FieldRule kCorrectionRule{"correction", -99999, 99999, false};
+  for (int lineNumber = 2;
+       ReadFileLine(f, z.InputLine, kLineRoom - 1) && ReadFileLine(f, z.InputLine2, kLineRoom - 1);
+       lineNumber += 2) {
     const int n = static_cast<int>(std::strlen(z.InputLine));
-    const double correction = ParseDecimal(z.InputLine2);
+    const double correction = KeywordNumber(path, lineNumber, z.InputLine2, kCorrectionRule);
     for (int i = 0; i <= z.SatelliteLast; ++i) {
       Satellite& s = z.SatelliteTable[i];
       if (PrefixEqualNoCase(s.Name, z.InputLine, n)) s.EpochRev = static_cast<float>(s.EpochRev + correction);

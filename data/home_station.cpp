@@ -1,7 +1,9 @@
 // myqth.dat: the home station's name, position and horizon mask; written once by
 // the first-run dialogue when it is missing.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/loaders.h"
 #include "platform/fatal.h"
@@ -13,6 +15,16 @@ namespace zeq {
 namespace {
 
 constexpr const char* kFileName = "myqth.dat";
+
+// Ranges of the values the file holds. The dialogue asks within the same ranges, so
+// the file it writes is always one the reader accepts.
+constexpr double kLatitudeRange[2] = {-90, 90};        // degrees, north positive
+constexpr double kLongitudeRange[2] = {-180, 360};     // degrees, east positive
+constexpr double kAltitudeRange[2] = {-1000, 100000};  // metres
+constexpr double kEntryLow[2] = {-360, -90};           // azimuth, minimum elevation, degrees
+constexpr double kEntryHigh[2] = {360, 90};
+
+bool InRange(double v, const double* range) { return v >= range[0] && v <= range[1]; }
 
 // Appends one horizon mask entry (degrees); returns false once the entry ends the table.
 bool AddMinLookAngle(State& z, float azimuth, float elevation) {
@@ -34,36 +46,44 @@ void ReadHomeStation(State& z, FILE* f) {
   char line[kLineRoom];
   ReadFileLine(f, line, kLineRoom - 1);
   SetName(z, line);
-  static const char* const kWhat[3] = {"latitude", "longitude", "altitude"};
-  float* fields[3] = {&z.HomeQth().Latitude, &z.HomeQth().Longitude, &z.HomeQth().Altitude};
+  struct Header {
+    const char* what;
+    const double* range;
+    const char* wanted;
+    float* field;
+  };
+  const Header headers[3] = {
+      {"latitude", kLatitudeRange, "a latitude from -90 to 90 (degrees)", &z.HomeQth().Latitude},
+      {"longitude", kLongitudeRange, "a longitude from -180 to 360 (degrees)", &z.HomeQth().Longitude},
+      {"altitude", kAltitudeRange, "an altitude from -1000 to 100000 (metres)", &z.HomeQth().Altitude},
+  };
   for (int i = 0; i < 3; ++i) {
-    const char* end = nullptr;
+    const Header& h = headers[i];
+    double v = 0;
     const bool read = ReadFileLine(f, line, kLineRoom - 1);
-    const double v = ParseDecimal(line, &end);
-    if (!read || end == line) Fatal(" Cant read the %s on line %d of %s\n", kWhat[i], i + 2, path.c_str());
-    *fields[i] = static_cast<float>(v);
+    if (!read || !ReadFloatWord(line, &v)) Fatal(" Cant read the %s on line %d of %s\n", h.what, i + 2, path.c_str());
+    if (!InRange(v, h.range)) Fatal(" Line %d of %s must be %s\n", i + 2, path.c_str(), h.wanted);
+    *h.field = static_cast<float>(v);
   }
   z.MinLookAngleLast = -1;
   for (int lineNumber = 5; ReadFileLine(f, line, kLineRoom - 1); ++lineNumber) {
     if (IsBlank(line)) continue;
-    const char* end1 = nullptr;
-    const char* end2 = nullptr;
-    const double azimuth = ParseDecimal(line, &end1);
-    const double elevation = ParseDecimal(end1, &end2);
-    if (end1 == line || end2 == end1)
+    const char* end = nullptr;
+    double entry[2] = {};
+    if (!ReadFloatWord(line, &entry[0], &end) || !ReadFloatWord(end, &entry[1]))
       Fatal(" Cant read azimuth and minimum angle on line %d of %s\n", lineNumber, path.c_str());
-    if (!AddMinLookAngle(z, static_cast<float>(azimuth), static_cast<float>(elevation))) break;
+    if (!(entry[0] >= kEntryLow[0] && entry[0] <= kEntryHigh[0] && entry[1] >= kEntryLow[1] &&
+          entry[1] <= kEntryHigh[1]))
+      Fatal(" Line %d of %s must be an azimuth from -360 to 360 and a minimum angle from -90 to 90 (degrees)\n",
+            lineNumber, path.c_str());
+    if (!AddMinLookAngle(z, static_cast<float>(entry[0]), static_cast<float>(entry[1]))) break;
   }
 }
 
-// Reads the two reals of a horizon entry as "%f%f" would: blanks and line ends skipped.
-bool ReadRealToken(State& z, float* out) {
-  std::fflush(z.ConsoleOut);
-  double v = 0;
-  int got = std::fscanf(z.ConsoleIn, "%lf", &v);
-  if (got != 1) return false;
-  *out = static_cast<float>(v);
-  return true;
+// One of the three position questions: a number alone on its line within its range;
+// an empty answer gives 0.
+float AskPosition(State& z, const char* prompt, const char* wanted, const double* range) {
+  return static_cast<float>(AskNumber(z, {prompt, wanted, range[0], range[1]}).value);
 }
 
 void FirstRunDialogue(State& z) {
@@ -71,43 +91,60 @@ void FirstRunDialogue(State& z) {
   QthLocation& home = z.HomeQth();
   int length = 0;
   std::fputs(" ZEQ initialization....Qth information\n\n", out);
-  std::fputs(" Your Latitude (Degrees): ", out);
-  home.Latitude = ReadRealLine(z, &length);
-  std::fputs(" Your Longitude (Degrees): ", out);
-  home.Longitude = ReadRealLine(z, &length);
-  std::fputs(" Your Altitude (Meters): ", out);
-  home.Altitude = ReadRealLine(z, &length);
+  home.Latitude = AskPosition(z, " Your Latitude (Degrees): ", " Latitude: a number from -90 to 90, north positive\n",
+                              kLatitudeRange);
+  home.Longitude = AskPosition(z, " Your Longitude (Degrees): ",
+                               " Longitude: a number from -180 to 360, east positive\n", kLongitudeRange);
+  home.Altitude = AskPosition(z, " Your Altitude (Meters): ", " Altitude: a number from -1000 to 100000 metres\n",
+                              kAltitudeRange);
   std::fputs(" Identifier (Callsign, etc): ", out);
   char identifier[kTextLineRoom + 1];
   std::snprintf(identifier, sizeof identifier, "%s", ReadTextLine(z, &length));
   std::fputs(" # of entries in minimum look angle table (at least 1): ", out);
-  const int16_t count = AskIntegerInRange(z, 1, kMaxMinLookAngles);
-  ReadConsoleLine(z, z.InputLine, kLineRoom - 1);
+  const int16_t count = AskIntegerLineInRange(z, 1, kMaxMinLookAngles);
 
   float azimuths[kMaxMinLookAngles];
   float elevations[kMaxMinLookAngles];
   std::fputs(" input values seperated by a space \n", out);
   for (int k = 1; k <= count; ++k) {
-    std::fprintf(out, " azimuth # %3d , minimum angle ", k);
-    if (!ReadRealToken(z, &azimuths[k - 1]) || !ReadRealToken(z, &elevations[k - 1]))
-      Fatal(" Cant read azimuth and minimum angle # %d: %s not written\n", k, DataPath(z.Dirs, kFileName).c_str());
-    ReadConsoleLine(z, z.InputLine, kLineRoom - 1);
+    char prompt[48];
+    std::snprintf(prompt, sizeof prompt, " azimuth # %3d , minimum angle ", k);
+    const NumbersQuestion q{prompt,
+                            " Entry: an azimuth from -360 to 360 and a minimum angle from -90 to 90, in degrees\n",
+                            2, 2, kEntryLow, kEntryHigh};
+    double entry[2] = {};
+    AskNumbers(z, q, entry);
+    azimuths[k - 1] = static_cast<float>(entry[0]);
+    elevations[k - 1] = static_cast<float>(entry[1]);
   }
 
-  // Written whole after every answer is in, so an interrupted dialogue leaves no file.
+  // Written whole after every answer is in: an interrupted dialogue or a failed write
+  // leaves no file, never a part of one.
+  std::string text;
+  char row[64];
+  text += identifier;
+  text += "\n";
+  for (const float value : {home.Latitude, home.Longitude, home.Altitude}) {
+    std::snprintf(row, sizeof row, "%12.6f\n", static_cast<double>(value));
+    text += row;
+  }
+  for (int k = 0; k < count; ++k) {
+    std::snprintf(row, sizeof row, "%10.2f %10.2f\n", static_cast<double>(azimuths[k]),
+                  static_cast<double>(elevations[k]));
+    text += row;
+  }
   const std::string path = DataPath(z.Dirs, kFileName);
-  FILE* f = std::fopen(path.c_str(), "a");
-  if (!f) Fatal(" Cant create %s\n", path.c_str());
-  std::fprintf(f, "%s\n", identifier);
-  std::fprintf(f, "%12.6f\n", home.Latitude);
-  std::fprintf(f, "%12.6f\n", home.Longitude);
-  std::fprintf(f, "%12.6f\n", home.Altitude);
-  for (int k = 0; k < count; ++k) std::fprintf(f, "%10.2f %10.2f\n", azimuths[k], elevations[k]);
-  const bool failed = std::ferror(f) != 0;
-  if (std::fclose(f) != 0 || failed) Fatal(" Cant write %s\n", path.c_str());
+  switch (WriteFileWhole(path, text)) {
+    case WholeFileResult::CantCreate:
+      Fatal(" Cant create %s\n", path.c_str());
+    case WholeFileResult::CantWrite:
+      Fatal(" Cant write %s\n", path.c_str());
+    case WholeFileResult::Written:
+      break;
+  }
 
   // Leave the station exactly as reading the new file gives it.
-  f = std::fopen(path.c_str(), "r");
+  FILE* f = std::fopen(path.c_str(), "r");
   if (!f) Fatal(" Cant open %s\n", path.c_str());
   FileCloser closer(f);
   ReadHomeStation(z, f);
@@ -119,6 +156,9 @@ void LoadHomeStation(State& z) {
   z.QthLast = 0;
   FILE* f = OpenDataFile(z.Dirs, kFileName, "r");
   if (!f) {
+    // Only a missing file starts the dialogue; one that is there but cannot be read is
+    // an error, and the file the dialogue writes would replace it.
+    if (errno != ENOENT) Fatal(" Cant open %s\n", DataPath(z.Dirs, kFileName).c_str());
     FirstRunDialogue(z);
     return;
   }

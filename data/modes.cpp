@@ -1,6 +1,9 @@
 // mode.dat: beacon frequency, attitude and transponder schedule per satellite.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/loaders.h"
 #include "platform/fatal.h"
@@ -21,9 +24,25 @@ int MatchBlock(const State& z, const char* blockName) {
   return match;
 }
 
-void ReadBeaconLine(State& z, int sat, const char* line) {
-  float beacon = 0, alon = 0, alat = 0;
-  std::sscanf(line, "%f%f%f", &beacon, &alon, &alat);
+// A line of the file that cannot be used stops the run with its number.
+struct ModeLine {
+  const std::string& path;
+  int number;
+  [[noreturn]] void CantRead() const { Fatal(" Cant read line %d of %s\n", number, path.c_str()); }
+  [[noreturn]] void MustBe(const char* wanted) const {
+    Fatal(" Line %d of %s must be %s\n", number, path.c_str(), wanted);
+  }
+};
+
+// Beacon frequency in MHz, attitude longitude and latitude in degrees: all three numbers.
+void ReadBeaconLine(State& z, int sat, const ModeLine& at, const char* line) {
+  double v[3] = {};
+  const char* p = line;
+  for (double& value : v)
+    if (!ReadFloatWord(p, &value, &p)) at.CantRead();
+  if (!(v[0] >= 0.01 && v[0] <= 300000) || !(v[1] >= -360 && v[1] <= 360) || !(v[2] >= -90 && v[2] <= 90))
+    at.MustBe("a beacon from 0.01 to 300000 MHz, an alon from -360 to 360 and an alat from -90 to 90 (degrees)");
+  const float beacon = static_cast<float>(v[0]), alon = static_cast<float>(v[1]), alat = static_cast<float>(v[2]);
   Satellite& s = z.SatelliteTable[sat];
   s.BeaconFrequency = static_cast<float>(beacon * 1000000.0);
   s.AttitudeLon = static_cast<float>(alon / (180.0 / z.C.Pi));
@@ -31,16 +50,37 @@ void ReadBeaconLine(State& z, int sat, const char* line) {
   s.AttitudeKnown = (alon != 0 || alat != 0) ? 1 : 0;
 }
 
-void ReadModeLine(State& z, int sat, const char* line) {
+// A phase: after blanks, a number of at most three characters, as "%3d" reads it; a
+// fourth digit makes the field wider than the format and the line unreadable.
+bool ReadPhase(const char*& p, int* phase) {
+  p += std::strspn(p, " \t");
+  char field[4] = {};
+  std::memcpy(field, p, std::min<size_t>(3, std::strlen(p)));
+  long v = 0;
+  const char* end = nullptr;
+  if (!ReadInteger(field, &v, &end)) return false;
+  p += end - field;
+  if (std::isdigit(static_cast<unsigned char>(*p))) return false;
+  *phase = static_cast<int>(v);
+  return true;
+}
+
+// Start phase, end phase (0 to 256) and a name of up to three characters ("%3d%3d%3s").
+void ReadModeLine(State& z, int sat, const ModeLine& at, const char* line) {
   Satellite& s = z.SatelliteTable[sat];
   if (s.ModeCount + 1 > kMaxModes) Fatal(" Too many modes specified for %s\n", s.Name);
   int start = 0, end = 0;
-  char name[4] = {};
-  std::sscanf(line, "%3d%3d%3s", &start, &end, name);
+  const char* p = line;
+  if (!ReadPhase(p, &start) || !ReadPhase(p, &end)) at.CantRead();
+  p += std::strspn(p, " \t");
+  const size_t nameLength = std::min<size_t>(3, std::strcspn(p, " \t"));
+  if (nameLength == 0) at.CantRead();
+  if (start < 0 || start > 256 || end < 0 || end > 256)
+    at.MustBe("a start phase and an end phase from 0 to 256 and a mode name");
   ModeEntry& row = z.Modes[sat][s.ModeCount];
   row.PhaseStart = static_cast<int16_t>(start);
   row.PhaseEnd = static_cast<int16_t>(end);
-  std::snprintf(row.ModeName, sizeof row.ModeName, "%s", name);
+  std::snprintf(row.ModeName, sizeof row.ModeName, "%.*s", static_cast<int>(nameLength), p);
   ++s.ModeCount;
 }
 
@@ -53,9 +93,11 @@ void LoadModes(State& z) {
     return;
   }
   FileCloser closer(f);
+  const std::string path = DataPath(z.Dirs, "mode.dat");
   int sat = -1;
   bool blockStart = true;
-  while (ReadFileLine(f, z.InputLine, kLineRoom - 1)) {
+  for (int number = 1; ReadFileLine(f, z.InputLine, kLineRoom - 1); ++number) {
+    const ModeLine at{path, number};
     if (PrefixEqualNoCase(z.InputLine, "satellite:", 10)) {
       char blockName[kLineRoom] = {};
       std::sscanf(z.InputLine, "%*s%79s", blockName);
@@ -65,10 +107,10 @@ void LoadModes(State& z) {
     }
     if (sat < 0) continue;
     if (blockStart) {
-      ReadBeaconLine(z, sat, z.InputLine);
+      ReadBeaconLine(z, sat, at, z.InputLine);
       blockStart = false;
     } else if (!IsBlank(z.InputLine)) {
-      ReadModeLine(z, sat, z.InputLine);
+      ReadModeLine(z, sat, at, z.InputLine);
     }
   }
 }

@@ -1,31 +1,57 @@
 #include "data/selection.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "data/console.h"
 
 namespace zeq {
 
+namespace {
+
+// Room of an answer; a longer line is refused, never cut into a number.
+constexpr int kAnswerRoom = 255;
+
+}  // namespace
+
 void SelectSatellites(State& z) {
-  FILE* f = OpenWorkFile(z.Dirs, "select.dat", "w");
-  if (!f) Fatal(" cant open select.dat\n");
-  FileCloser closer(f);
+  // The file is replaced only after the last answer; a working directory in which it
+  // cannot be replaced is refused before the questions.
+  const std::string path = WorkPath(z.Dirs, "select.dat");
+  if (!CanReplaceFile(path)) Fatal(" cant open select.dat\n");
 
   for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %2d %s\n", i, z.SatelliteTable[i].Name);
 
+  std::string chosen;
   for (;;) {
     std::fputs(" Which Satellite from the list (<cr> to stop) ?  ", z.ConsoleOut);
-    int length = 0;
-    const int16_t index = ReadIntegerLine(z, &length);
-    if (length == 0) break;  // an empty line, or the end of input
-    if (index < 0 || index > z.SatelliteLast) {
-      std::fprintf(z.ConsoleOut, " No satellite %d in the list: answer 0 to %d\n", index, z.SatelliteLast);
+    char line[kAnswerRoom + 1];
+    ReadConsoleLine(z, line, kAnswerRoom);
+    if (line[0] == '\0') break;  // an empty line, or the end of input
+    long index = -1;
+    if (std::strlen(line) < static_cast<size_t>(kAnswerRoom) && ReadWholeInteger(line, &index) && index >= 0 &&
+        index <= z.SatelliteLast) {
+      chosen += z.SatelliteTable[index].Name;
+      chosen += "\n";
       continue;
     }
-    std::fprintf(f, "%s\n", z.SatelliteTable[index].Name);
+    // One number alone on its line: anything else is named as typed and asked again.
+    const char* answer = line + std::strspn(line, " \t");
+    int n = static_cast<int>(std::strlen(answer));
+    while (n > 0 && (answer[n - 1] == ' ' || answer[n - 1] == '\t')) --n;
+    std::fprintf(z.ConsoleOut, " No satellite %.*s in the list: answer 0 to %d\n", n > 40 ? 40 : n, answer,
+                 z.SatelliteLast);
   }
+
+  if (chosen.empty()) {
+    std::fputs(" No satellite chosen: select.dat is unchanged\n", z.ConsoleOut);
+    return;
+  }
+  if (WriteFileWhole(path, chosen) != WholeFileResult::Written) Fatal(" Cant write select.dat\n");
 }
 
 }  // namespace zeq

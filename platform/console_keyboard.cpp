@@ -4,8 +4,10 @@
 // the terminal is in non-canonical, no-echo mode, and its own modes come back as soon
 // as a key has arrived, when the keyboard is destroyed, at program end, and before
 // Ctrl-C, Ctrl-\, SIGTERM or SIGHUP end the program (or Ctrl-Z stops it).
-// A key that has arrived is held in a one-byte lookahead, so testing for it does not
-// consume it and it never reaches the shell after the program ends.
+// A key that has arrived is held in a lookahead, so testing for it does not consume it
+// and it never reaches the shell after the program ends. On a terminal a key is every
+// byte that has arrived together (an arrow key sends ESC [ A): its first byte is the
+// key's code, and the rest is consumed with it.
 //
 // When standard input is not a terminal a waiting byte is a key, and end of input
 // counts as a key (read as 'q', the key that ends every live display), so a run with
@@ -89,6 +91,34 @@ void InstallHooks() {
   }
 }
 
+// Follows the bytes of a key that begins with ESC until its escape sequence is complete:
+// ESC [ parameters final (an arrow key: ESC [ A), ESC O final, or ESC and one byte.
+// A key that does not begin with ESC is complete at once.
+class EscapeSequence {
+ public:
+  explicit EscapeSequence(unsigned char first) : state_(first == 0x1b ? kAfterEscape : kDone) {}
+  bool Complete() const { return state_ == kDone; }
+  void Add(unsigned char c) {
+    switch (state_) {
+      case kAfterEscape:
+        state_ = c == '[' ? kControl : c == 'O' ? kShift : kDone;
+        break;
+      case kControl:
+        if (c >= 0x40 && c <= 0x7e) state_ = kDone;  // parameters and intermediates are 0x20..0x3f
+        break;
+      case kShift:
+        state_ = kDone;
+        break;
+      case kDone:
+        break;
+    }
+  }
+
+ private:
+  enum State { kAfterEscape, kControl, kShift, kDone };
+  State state_;
+};
+
 class ConsoleKeyboard : public Keyboard {
  public:
   explicit ConsoleKeyboard(int fd) : fd_(fd), terminal_(isatty(fd) == 1) {}
@@ -107,6 +137,7 @@ class ConsoleKeyboard : public Keyboard {
       const ssize_t n = read(fd_, &byte, 1);
       if (n == 1) {
         pending_ = byte;
+        if (terminal_) ConsumeRestOfKey(byte);
         LeavePollingMode();
         return true;
       }
@@ -127,6 +158,25 @@ class ConsoleKeyboard : public Keyboard {
   }
 
  private:
+  // Reads and drops the bytes that came with the first byte of a key, while the terminal
+  // is still in polling mode (in line mode they would wait for ENTER and then reach the
+  // shell). An escape sequence may arrive in pieces, so until it is complete a short
+  // wait lets its rest come in.
+  void ConsumeRestOfKey(unsigned char first) {
+    constexpr int kSequenceWaitMs = 30;
+    EscapeSequence sequence(first);
+    for (int reads = 0; reads < 16; ++reads) {
+      pollfd p{fd_, POLLIN, 0};
+      const int ready = poll(&p, 1, sequence.Complete() ? 0 : kSequenceWaitMs);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0 || !(p.revents & POLLIN)) return;
+      unsigned char rest[64];
+      const ssize_t n = read(fd_, rest, sizeof rest);
+      if (n <= 0) return;
+      for (ssize_t i = 0; i < n; ++i) sequence.Add(rest[i]);
+    }
+  }
+
   // Switches the terminal to non-canonical, no-echo input; signals stay on, so Ctrl-C
   // still interrupts. A terminal whose modes cannot be read is polled as it is.
   void EnterPollingMode() {

@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,40 @@ bool ReadInteger(const char* text, long* value, const char** end) {
   }
   *value = negative ? -v : v;
   if (end) *end = p;
+  return true;
+}
+
+bool ReadFloatDecimal(const char* text, double* value, const char** end) {
+  const char* stop = nullptr;
+  double v = 0;
+  if (end) *end = text;
+  if (!ReadDecimal(text, &v, &stop) || !(std::fabs(v) <= FLT_MAX)) return false;
+  *value = v;
+  if (end) *end = stop;
+  return true;
+}
+
+namespace {
+bool EndsWord(const char* p) { return *p == '\0' || *p == ' ' || *p == '\t'; }
+}  // namespace
+
+bool ReadFloatWord(const char* text, double* value, const char** end) {
+  const char* stop = nullptr;
+  double v = 0;
+  if (end) *end = text;
+  if (!ReadFloatDecimal(text, &v, &stop) || !EndsWord(stop)) return false;
+  *value = v;
+  if (end) *end = stop;
+  return true;
+}
+
+bool ReadIntegerWord(const char* text, long* value, const char** end) {
+  const char* stop = nullptr;
+  long v = 0;
+  if (end) *end = text;
+  if (!ReadInteger(text, &v, &stop) || !EndsWord(stop)) return false;
+  *value = v;
+  if (end) *end = stop;
   return true;
 }
 

@@ -26,6 +26,18 @@ bool ReadWholeDecimal(const char* text, double* value);
 // The whole text is one decimal integer, with nothing but blanks around it.
 bool ReadWholeInteger(const char* text, long* value);
 
+// ReadDecimal for a value stored as a float: false also when a float cannot hold it
+// (1e39 is finite as a double, infinite as a float).
+bool ReadFloatDecimal(const char* text, double* value, const char** end = nullptr);
+
+// ReadFloatDecimal for a number that is a whole word: false also when the number is
+// followed by anything but a blank, a tab or the end of the text ("0x1A", "40.0l5").
+bool ReadFloatWord(const char* text, double* value, const char** end = nullptr);
+
+// ReadInteger for a field that is an integer as a whole word: false also when the digits
+// are followed by anything but a blank, a tab or the end of the text ("1e3", "1.5").
+bool ReadIntegerWord(const char* text, long* value, const char** end = nullptr);
+
 // The number at the start of text as ReadDecimal reads it, or 0 when there is none
 // (or it is not finite): for the places where a word that is not a number reads as 0.
 double ParseDecimal(const char* text, const char** end = nullptr);

@@ -117,39 +117,54 @@ void PrintTimeLine(FILE* out, const char* label, int weekday, int month, int day
                day, year, hour, minute, second);
 }
 
-// Time left until the stored event; a day of difference between the day the event was
+// Time left until the stored event, in hours, minutes and seconds (the hours may be
+// negative once it has passed). A day of difference between the day the event was
 // computed on and today counts 24 hours, so the countdown holds across midnight.
-void PrintCountdown(State& z, const float* track, int first, int daySlot) {
+struct Countdown {
+  double hours, minutes, seconds;
+  bool Passed() const { return hours * 3600 + minutes * 60 + seconds < 0; }
+};
+
+Countdown TimeLeft(const State& z, const float* track, int first, int daySlot) {
   const TimeState& t = z.Time;
-  double dh = static_cast<double>(track[first]) - t.ClockHour +
-              24.0 * (static_cast<double>(track[daySlot]) - t.CurrentDayNumber);
-  double dm = static_cast<double>(track[first + 1]) - t.ClockMinute;
-  double ds = static_cast<double>(track[first + 2]) - t.ClockSecond;
-  if (ds < 0) {
-    ds += 60;
-    dm -= 1;
+  Countdown c{static_cast<double>(track[first]) - t.ClockHour +
+                  24.0 * (static_cast<double>(track[daySlot]) - t.CurrentDayNumber),
+              static_cast<double>(track[first + 1]) - t.ClockMinute,
+              static_cast<double>(track[first + 2]) - t.ClockSecond};
+  if (c.seconds < 0) {
+    c.seconds += 60;
+    c.minutes -= 1;
   }
-  if (dm < 0) {
-    dm += 60;
-    dh -= 1;
+  if (c.minutes < 0) {
+    c.minutes += 60;
+    c.hours -= 1;
   }
-  std::fprintf(z.ReportStream, " %02.0f:%02.0f:%02.0f", dh, dm, ds);
+  return c;
 }
 
-// Status and countdown; a satellite that has crossed the horizon since it was last
-// seen gets its next event searched once.
+void PrintCountdown(State& z, const float* track, int first, int daySlot) {
+  const Countdown c = TimeLeft(z, track, first, daySlot);
+  std::fprintf(z.ReportStream, " %02.0f:%02.0f:%02.0f", c.hours, c.minutes, c.seconds);
+}
+
+// Status and countdown. A satellite that has crossed the horizon since it was last
+// seen gets its next event searched once; so does one whose stored event has passed
+// without the crossing (a search that found nothing stores now + 48 hours, and a
+// geostationary satellite stays on its side for good).
 void PrintStatus(State& z, int16_t satellite) {
   int16_t& visible = z.ActiveVisible[satellite];
   const float* track = z.RealTimeTrack[satellite];
   if (z.Look.Elevation > 0) {
     std::fputs(" -LOS-", z.ReportStream);
-    if (visible == -1) SearchLos(z, satellite);
+    if (visible == -1 || TimeLeft(z, track, kLos, kLosDay).Passed()) SearchLos(z, satellite);
     visible = 1;
     PrintCountdown(z, track, kLos, kLosDay);
   } else {
     std::fputs("  aos ", z.ReportStream);
     if (visible == 1) {
       visible = -1;
+      SearchAos(z, satellite);
+    } else if (TimeLeft(z, track, kAos, kAosDay).Passed()) {
       SearchAos(z, satellite);
     }
     PrintCountdown(z, track, kAos, kAosDay);
@@ -221,10 +236,14 @@ void RealTimeDisplay(State& z, int argc, char** argv, int16_t variant) {
   PrepareObservers(z);
   if (variant != 0) FindFirstEvents(z);
 
+  // The first frame comes at once, whatever the interval; later frames when the
+  // interval has passed since the previous one.
   TimeState& t = z.Time;
+  bool first = true;
   while (!KeyWaiting(z)) {
     const float fraction = TakeCurrentInstant(z);
-    if (UpdateIntervalElapsed(z, interval)) {
+    if (first || UpdateIntervalElapsed(z, interval)) {
+      first = false;
       Redraw(z, variant, fraction);
       t.PreviousUpdateHour = t.ClockHour;
       t.PreviousUpdateMinute = t.ClockMinute;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "data/loaders.h"
 #include "orbit/constants.h"
@@ -128,6 +132,147 @@ TEST(TwoLineElements, UnusableElementsStopNamingTheSatellite) {
   EXPECT_NE(test::FatalMessage([&] { Load(box); }).find("of HYPER is outside 0 to 1"), std::string::npos);
 }
 
+// The shipped sets of AO-7, the ISS and AO-10, in that order, as their three lines each.
+struct ThreeSets {
+  std::string lines[9];
+  ThreeSets() {
+    std::istringstream in(test::AmateurElements());
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);) all.push_back(line);
+    const int first[3] = {0, 27, 3};
+    for (int k = 0; k < 3; ++k)
+      for (int i = 0; i < 3; ++i) lines[3 * k + i] = all[first[k] + i];
+  }
+  std::string Text() const {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+  }
+};
+
+// A damaged set is not loaded: one notice names its line and the satellite, and the
+// sets after it are read on.
+TEST(TwoLineElements, DamagedSetsAreNotLoaded) {
+  struct Damage {
+    const char* name;
+    int line;  // of the ISS set: 1 or 2
+    std::function<void(std::string&)> edit;
+    const char* reason;
+  };
+  auto put = [](int column, const char* text) {
+    return [column, text](std::string& l) { l.replace(static_cast<size_t>(column - 1), std::strlen(text), text); };
+  };
+  const Damage damages[] = {
+      {"NanInclination", 2, put(9, "     nan"), "has a bad inclination (columns 9-16)"},
+      {"InfiniteRaan", 2, put(18, "     inf"), "has a bad right ascension of the node (columns 18-25)"},
+      {"HugeMeanAnomaly", 2, put(44, "    1e40"), "has a bad mean anomaly (columns 44-51)"},
+      {"HugeMeanMotion", 2, put(53, "       1e40"), "has a bad mean motion (columns 53-63)"},
+      {"LetterInEccentricity", 2, put(27, "00074x1"), "has a bad eccentricity (columns 27-33)"},
+      {"InclinationOutOfRange", 2, put(9, "200.0000"), "has a bad inclination (columns 9-16)"},
+      {"BlankEpochDay", 1, put(21, "            "), "has a bad epoch day (columns 21-32)"},
+      {"HexDecay", 1, put(34, " 0x0000001"), "has a bad decay rate (columns 34-43)"},
+      {"Line2CutAtColumn58", 2, [](std::string& l) { l.resize(58); }, "is shorter than 68 columns"},
+      {"Line1Cut", 1, [](std::string& l) { l.resize(60); }, "is shorter than 68 columns"},
+      {"WrongLineNumber", 1, put(1, "3"), "does not begin with \"1 \""},
+      {"NoBlankAfterLineNumber", 2, put(2, "x"), "does not begin with \"2 \""},
+      {"OtherCatalogNumber", 2, put(3, "25545"), "has another catalog number than line 1"},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.name);
+    ThreeSets sets;
+    d.edit(sets.lines[3 + d.line]);
+    Sandbox box;
+    box.Write("nasa.dat", sets.Text());
+    State& z = Load(box);
+    ASSERT_EQ(z.SatelliteLast, 1);
+    EXPECT_STREQ(z.SatelliteTable[0].Name, "OSCAR 7 (AO-7)");
+    EXPECT_STREQ(z.SatelliteTable[1].Name, "PHASE 3B (AO-10)");
+    EXPECT_EQ(box.Output(), " Line " + std::to_string(4 + d.line) + " of " + box.DataDir() +
+                                "nasa.dat (ISS (ZARYA)) " + d.reason + ": set not loaded\n");
+  }
+  // Two lines in the wrong order: line 1 of the set is where the first is missing.
+  ThreeSets swapped;
+  std::swap(swapped.lines[4], swapped.lines[5]);
+  Sandbox box;
+  box.Write("nasa.dat", swapped.Text());
+  EXPECT_EQ(Load(box).SatelliteLast, 1);
+  EXPECT_NE(box.Output().find(" Line 5 of "), std::string::npos) << box.Output();
+}
+
+// A wrong or missing checksum digit is reported once per set; the set still loads.
+TEST(TwoLineElements, ChecksumErrorsAreReportedAndTheSetLoaded) {
+  struct Case {
+    const char* name;
+    std::function<void(ThreeSets&)> edit;
+    int line;  // of the file, in the notice
+  };
+  const Case cases[] = {
+      {"Line2Digit", [](ThreeSets& s) { s.lines[5].back() = '8'; }, 6},
+      {"Line1Digit", [](ThreeSets& s) { s.lines[4].back() = '0'; }, 5},
+      {"BothLinesOneNotice", [](ThreeSets& s) { s.lines[4].back() = '0'; s.lines[5].back() = '0'; }, 5},
+      {"MissingDigit", [](ThreeSets& s) { s.lines[5].pop_back(); }, 6},
+      {"EditedField", [](ThreeSets& s) { s.lines[5][10] = '2'; }, 6},  // inclination 52.6318, old digit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThreeSets sets;
+    c.edit(sets);
+    Sandbox box;
+    box.Write("nasa.dat", sets.Text());
+    State& z = Load(box);
+    ASSERT_EQ(z.SatelliteLast, 2);
+    EXPECT_FLOAT_EQ(z.SatelliteTable[1].MeanMotion, 15.49581740f);
+    EXPECT_EQ(box.Output(), " Checksum error in line " + std::to_string(c.line) + " of " + box.DataDir() +
+                                "nasa.dat (ISS (ZARYA))\n");
+  }
+}
+
+TEST(TwoLineElements, BlankLinesBetweenSetsArePassedOver) {
+  ThreeSets sets;
+  Sandbox box;
+  box.Write("nasa.dat", "\n" + sets.lines[0] + "\n" + sets.lines[1] + "\n" + sets.lines[2] + "\n\n   \n" +
+                            sets.lines[3] + "\n" + sets.lines[4] + "\n" + sets.lines[5] + "\n\r\n" +
+                            sets.lines[6] + "\n" + sets.lines[7] + "\n" + sets.lines[8] + "\n\n\n");
+  State& z = Load(box);
+  ASSERT_EQ(z.SatelliteLast, 2);
+  EXPECT_STREQ(z.SatelliteTable[1].Name, "ISS (ZARYA)");
+  EXPECT_FLOAT_EQ(z.SatelliteTable[2].MeanMotion, 2.05871f);
+  EXPECT_EQ(box.Output(), "");
+  // A blank line directly before a line 1 is still that set's empty name, and counts
+  // as a line in the notices.
+  box.Write("nasa.dat", sets.lines[0] + "\n" + sets.lines[1] + "\n" + sets.lines[2] + "\n\n\n" + sets.lines[4] +
+                            "\n" + sets.lines[5].substr(0, 60) + "\n");
+  EXPECT_EQ(Load(box).SatelliteLast, 0);
+  EXPECT_EQ(box.Output(),
+            " Line 7 of " + box.DataDir() + "nasa.dat () is shorter than 68 columns: set not loaded\n");
+}
+
+TEST(TwoLineElements, TheMaximumNoticeOnlyForASetTooMany) {
+  const std::string fifty = test::ElementSets(50);
+  const std::string fiftyOne = test::ElementSets(51);
+  const std::string last = fiftyOne.substr(fifty.size());
+  const std::string notice =
+      " Read in Maximum Number of Satellites 50\n Last Satellite Read in is GREENCUBE (IO-117)\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"FiftyAndABlankLine", fifty + "\n", ""},
+      {"FiftyAndBlankLines", fifty + "\n  \n\r\n", ""},
+      {"FiftyOne", fiftyOne, notice.c_str()},
+      {"FiftyOneAfterABlankLine", fifty + "\n" + last, notice.c_str()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    box.Write("nasa.dat", c.file);
+    EXPECT_EQ(Load(box).SatelliteLast, 49);
+    EXPECT_EQ(box.Output(), c.output);
+  }
+}
+
 const char* const kVerbose =
     "Satellite: AO-10\n"
     "Catalog number:  14129\n"
@@ -189,6 +334,40 @@ TEST(VerboseElements, ErrorsAndLimits) {
   State& z = Load(box);
   EXPECT_EQ(z.SatelliteLast, 49);
   EXPECT_EQ(box.Output(), " Read in Maximum Number of Satellites 50\n Last Satellite Read in is SAT50\n");
+}
+
+// The keyword file reads every value by the number rule: a value that is not a finite
+// number, or lies outside its range, stops the run with the line's number.
+TEST(VerboseElements, EveryValueIsAFiniteNumberInItsRange) {
+  struct Case {
+    const char* line;
+    const char* message;  // after " Line 2 of <path>" or " Cant read line 2 of <path>"
+  };
+  const Case cases[] = {
+      {"Inclination: nan deg", "cant read"},
+      {"Mean motion: 1e40 rev/day", "cant read"},
+      {"Mean anomaly: 0x1A deg", "cant read"},
+      {"RA of node: 12.5deg", "cant read"},
+      {"Epoch rev:", "cant read"},
+      {"Catalog number: 1e3", "cant read"},
+      {"Epoch time: 2x328.5", "cant read"},
+      {"Epoch time: 26", "cant read"},
+      {"Inclination: 200 deg", ": the inclination must be from 0 to 180\n"},
+      {"Arg of perigee: -361", ": the argument of perigee must be from -360 to 360\n"},
+      {"Epoch time: 26400.5", ": the epoch day must be from 0 to 367\n"},
+      {"Decay rate: 2 rev/day^2", ": the decay rate must be from -1 to 1\n"},
+      {"Element set: 40000", ": the element set number must be from 0 to 32767\n"},
+      {"Mean motion: -1", ": the mean motion must be from 0 to 100\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Sandbox box;
+    box.Write("kepler.dat", std::string("Satellite: AO-10\n") + c.line + "\nMean motion: 2\n");
+    const std::string path = box.DataDir() + "kepler.dat";
+    const std::string expected = std::string(c.message) == "cant read" ? " Cant read line 2 of " + path + "\n"
+                                                                        : " Line 2 of " + path + c.message;
+    EXPECT_EQ(test::FatalMessage([&] { Load(box); }), expected);
+  }
 }
 
 // The shipped two-line sets written out in the keyword format, fields copied from their
@@ -270,6 +449,13 @@ TEST(RevolutionCorrections, EveryNameWithThePrefixIsCorrected) {
   EXPECT_EQ(z.SatelliteTable[0].EpochRev, 100 + 1 + 10.0f);
   EXPECT_EQ(z.SatelliteTable[1].EpochRev, 200 + 1 + 10 + 1000.0f);
   EXPECT_EQ(z.SatelliteTable[2].EpochRev, 300 - 5 + 10.0f);
+}
+
+TEST(RevolutionCorrections, ACorrectionMustBeANumber) {
+  Sandbox box;
+  box.Write("kepler.dat", "Satellite: AO-10\nMean motion: 2\n");
+  box.Write("revcor.dat", "AO-10\n1\nAO-10\none\n");
+  EXPECT_EQ(test::FatalMessage([&] { Load(box); }), " Cant read line 4 of " + box.DataDir() + "revcor.dat\n");
 }
 
 }  // namespace

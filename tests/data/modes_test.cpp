@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "data/loaders.h"
 #include "orbit/constants.h"
@@ -77,6 +78,62 @@ TEST(Modes, SixteenModesFitASeventeenthStops) {
   Sandbox box;
   EXPECT_EQ(Load(box, block).SatelliteTable[2].ModeCount, 16);
   EXPECT_EQ(test::FatalMessage([&] { Load(box, block + "0 256 X\n"); }), std::string(" Too many modes specified for FO-29\n"));
+}
+
+// Every line of a block is read whole: a beacon line or a mode line that is not what the
+// format describes stops the run with its number.
+TEST(Modes, UnusableLinesStopWithTheirNumber) {
+  struct Case {
+    const char* beacon;
+    const char* mode;    // the block's only mode line, or none
+    const char* wanted;  // completes " Line N of <path> must be "; none: " Cant read line N of <path>"
+  };
+  const char* const kBeacon =
+      "a beacon from 0.01 to 300000 MHz, an alon from -360 to 360 and an alat from -90 to 90 (degrees)";
+  const char* const kPhases = "a start phase and an end phase from 0 to 256 and a mode name";
+  const Case cases[] = {
+      {"1e400 0 0", nullptr, nullptr},
+      {"nan 0 0", nullptr, nullptr},
+      {"", nullptr, nullptr},
+      {"   ", nullptr, nullptr},
+      {"145.8 240", nullptr, nullptr},
+      {"145.8MHz 0 0", nullptr, nullptr},
+      {"0 0 0", nullptr, kBeacon},
+      {"300001 0 0", nullptr, kBeacon},
+      {"145.8 361 0", nullptr, kBeacon},
+      {"145.8 0 -91", nullptr, kBeacon},
+      {"145.8 0 0", "abc", nullptr},
+      {"145.8 0 0", "0 256", nullptr},
+      {"145.8 0 0", "1000 2000 X", nullptr},
+      {"145.8 0 0", "0 300 B", kPhases},
+      {"145.8 0 0", "-1 10 B", kPhases},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.beacon) + " / " + (c.mode ? c.mode : ""));
+    Sandbox box;
+    std::string block = std::string("satellite: AO-10\n") + c.beacon + "\n";
+    if (c.mode) block += std::string(c.mode) + "\n";
+    const std::string line = c.mode ? "3" : "2";
+    const std::string path = box.DataDir() + "mode.dat";
+    const std::string expected = c.wanted ? " Line " + line + " of " + path + " must be " + c.wanted + "\n"
+                                          : " Cant read line " + line + " of " + path + "\n";
+    EXPECT_EQ(test::FatalMessage([&] { Load(box, block); }), expected);
+  }
+}
+
+TEST(Modes, RangeEndsAndFormatWidths) {
+  Sandbox box;
+  State& z = Load(box,
+                  "satellite: AO-10\n0.01 -360 90\n0 256 LEOP\n 10 20B\n\n256 0 x\n"
+                  "satellite: FO-29\n300000 360 -90\n");
+  const Satellite& ao10 = z.SatelliteTable[1];
+  EXPECT_FLOAT_EQ(ao10.BeaconFrequency, 10000.0f);
+  ASSERT_EQ(ao10.ModeCount, 3);
+  EXPECT_STREQ(z.Modes[1][0].ModeName, "LEO");  // up to three characters
+  EXPECT_EQ(z.Modes[1][1].PhaseEnd, 20);
+  EXPECT_STREQ(z.Modes[1][1].ModeName, "B");
+  EXPECT_EQ(z.Modes[1][2].PhaseStart, 256);
+  EXPECT_FLOAT_EQ(z.SatelliteTable[2].BeaconFrequency, 300000e6f);
 }
 
 TEST(Modes, MissingFileIsANotice) {

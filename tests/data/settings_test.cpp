@@ -45,31 +45,83 @@ TEST(Settings, CrLfLineEndsRead) {
   EXPECT_FLOAT_EQ(z.Set.SignalReductionDb, 0.0f);
 }
 
-TEST(Settings, ImpossibleOrUnreadableValuesStopWithLineNumber) {
-  const std::string good[] = {"10\n", "0.5\n", "0.5\n", "0\n", "0\n", "0\n",
-                              "1 2\n", "1 1\n", "0 0\n", "290 290\n", "1\n"};
+const std::string kGoodLines[] = {"10\n", "0.5\n", "0.5\n", "0\n", "0\n", "0\n",
+                                  "1 2\n", "1 1\n", "0 0\n", "290 290\n", "1\n"};
+
+// The sample settings with line `line` replaced.
+std::string WithLine(int line, const std::string& text) {
+  std::string ini;
+  for (int i = 0; i < 11; ++i) ini += (i + 1 == line) ? text : kGoodLines[i];
+  return ini;
+}
+
+TEST(Settings, EveryValueIsAFiniteNumberInItsRange) {
+  const std::string digits(100000, '1');
   struct Case {
     int line;
-    const char* text;
+    std::string text;
     const char* message;
   };
+  const char* const kStep = " Line 1 of %s must be from 0.01 to 1440 (minutes)\n";
+  const char* const kMinimum = " Line 3 of %s must be from 0.001 to the step of line 1 (minutes)\n";
+  const char* const kSwitch = " Line %d of %s must be an integer from -32768 to 32767\n";
   const Case cases[] = {
-      {1, "0\n", " Line 1 of %s must be above 0\n"},
-      {1, "-3\n", " Line 1 of %s must be above 0\n"},
-      {3, "0\n", " Line 3 of %s must be above 0\n"},
+      {1, "0\n", kStep},
+      {1, "-3\n", kStep},
+      {1, "0.009\n", kStep},
+      {1, "1441\n", kStep},
+      {1, "1e39\n", " Cant read line 1 of %s\n"},  // infinite as a float
+      {1, digits + "\n", " Cant read line 1 of %s\n"},
+      {2, "half\n", " Cant read line 2 of %s\n"},
+      {2, "nan\n", " Cant read line 2 of %s\n"},
+      {2, "-0.1\n", " Line 2 of %s must be from 0 to 90 (degrees)\n"},
+      {2, "90.5\n", " Line 2 of %s must be from 0 to 90 (degrees)\n"},
+      {3, "0\n", kMinimum},
+      {3, "1e-30\n", kMinimum},
+      {3, "0.0009\n", kMinimum},
+      {3, "10.01\n", kMinimum},  // above the step of line 1
+      {4, "1e3\n", " Cant read line 4 of %s\n"},
+      {4, "1e10\n", " Cant read line 4 of %s\n"},
+      {4, "1.5\n", " Cant read line 4 of %s\n"},
+      {5, "70000\n", kSwitch},
+      {6, "-32769\n", kSwitch},
+      {7, "145.9\n", " Cant read line 7 of %s\n"},
+      {7, "0 2401\n", " Line 7 of %s must be above 0\n"},
+      {8, "1 inf\n", " Cant read line 8 of %s\n"},
+      {9, "0 -1001\n", " Line 9 of %s must be from -1000 to 1000 (dB)\n"},
+      {10, "290 -1\n", " Line 10 of %s must be above 0\n"},
       {11, "0\n", " Line 11 of %s must be above 0\n"},
       {11, "-2\n", " Line 11 of %s must be above 0\n"},
-      {2, "half\n", " Cant read line 2 of %s\n"},
-      {7, "145.9\n", " Cant read line 7 of %s\n"},
   };
   for (const Case& c : cases) {
     Sandbox box;
-    std::string ini;
-    for (int i = 0; i < 11; ++i) ini += (i + 1 == c.line) ? c.text : good[i];
+    const std::string path = box.DataDir() + "zeq.ini";
     char expected[256];
-    std::snprintf(expected, sizeof expected, c.message, (box.DataDir() + "zeq.ini").c_str());
-    EXPECT_EQ(test::FatalMessage([&] { ReadIni(box, ini); }), expected) << "line " << c.line << " = " << c.text;
+    if (c.message == kSwitch) {
+      std::snprintf(expected, sizeof expected, c.message, c.line, path.c_str());
+    } else {
+      std::snprintf(expected, sizeof expected, c.message, path.c_str());
+    }
+    EXPECT_EQ(test::FatalMessage([&] { ReadIni(box, WithLine(c.line, c.text)); }), expected)
+        << "line " << c.line << " = " << c.text.substr(0, 20);
   }
+}
+
+TEST(Settings, RangeEndsAreAccepted) {
+  Sandbox box;
+  State& z = ReadIni(box, "1440\n90\n1440\n-32768\n32767\n-1 comment\n1e-3 1\n1 1\n-1000 1000\n1 1\n1e-6\n");
+  EXPECT_FLOAT_EQ(z.Set.FindStep, 1.0f);
+  EXPECT_FLOAT_EQ(z.Set.FindStepMinimum, 1.0f);  // the smallest step may equal the step
+  EXPECT_NEAR(z.Set.FindAngleError, M_PI / 2, 1e-6);
+  EXPECT_EQ(z.Set.PlotFlag, -32768);
+  EXPECT_EQ(z.Set.SignedAzimuth, 32767);
+  EXPECT_EQ(z.Set.GroundTrace, -1);
+  EXPECT_FLOAT_EQ(z.Set.GainPair[0], -1000.0f);
+  EXPECT_FLOAT_EQ(z.Set.SignalReductionDb, -60.0f);
+  State& y = ReadIni(box, "0.01\n0\n0.001\n0\n0\n0\n1 1\n1 1\n0 0\n1 1\n1\n");
+  EXPECT_FLOAT_EQ(y.Set.FindStep, 0.01f / 1440);
+  EXPECT_FLOAT_EQ(y.Set.FindStepMinimum, 0.001f / 1440);
+  EXPECT_EQ(y.Set.FindAngleError, 0.0f);
 }
 
 TEST(Settings, ShortFileAndMissingFile) {

@@ -121,6 +121,26 @@ TEST_F(AosLosTableTest, AbsoluteTimesWithWeekdays) {
               5);
 }
 
+// The horizon mask decides whether a satellite counts as up now. With a mask of 30
+// degrees towards the north-west, ITUPSAT1 (23 degrees up at azimuth 301) is above the
+// horizon but below the mask: its rise is searched, and the search returns now.
+// BEESAT-1 (14 degrees up at azimuth 340, where the mask is 7) is above the mask.
+TEST_F(AosLosTableTest, HorizonMaskDecidesWhoIsUp) {
+  sandbox.Write("myqth.dat", "TEST\n45.0\n20.0\n100.0\n0 5\n290 30\n310 30\n350 0\n");
+  const test::RunResult r = sandbox.Run({"A"}, now);
+  EXPECT_EQ(r.status, 0);
+  ExpectTable(TableLines(r.out, "        Sat "),
+              {
+                  "        Sat          Day    AOS               Day     LOS",
+                  " OSCAR 7 (AO-7)     Saturday 03:20:08        Saturday 03:34:38",
+                  "  ISS (ZARYA)     Saturday 08:51:34        Saturday 08:56:13",
+                  "     BEESAT-1       Friday 00:00:00        Saturday 00:04:10",  // above the mask
+                  "     ITUPSAT1       Friday 23:55:00        Saturday 00:01:28",  // below it: now
+                  "    ES'HAIL 2 Rise/Set Time > 2 Days from now!!",
+              },
+              5);
+}
+
 TEST_F(AosLosTableTest, RelativeAndAbsoluteTablesAgree) {
   const std::vector<std::string> rel = TableLines(sandbox.Run({"a"}, now).out, "        Sat ");
   const std::vector<std::string> abs = TableLines(sandbox.Run({"A"}, now).out, "        Sat ");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <vector>
 
@@ -167,6 +170,58 @@ TEST(PropagateSatellite, NegativeMeanAnomalyBeforeEpoch) {
   PropagateSatellite(*z);
   EXPECT_NEAR(z->Sat.MeanAnomalyNow, 10 - 2 * kPi, 1e-4);
   EXPECT_EQ(z->Sat.OrbitNumber, 501);
+}
+
+// A mean anomaly just below a whole number of turns: a quotient M / 2 pi rounded to a
+// float can reach the whole number and take off one turn too many, leaving a negative
+// mean anomaly (read as a time before perigee) and an orbit number one too high.
+TEST(PropagateSatellite, MeanAnomalyJustBelowAWholeTurn) {
+  auto z = MakeState();
+  Satellite& s = PrepareOne(*z, {"TURN", 2026, 200.5f, 65, 120, 0.01f, 80, 0, 12, 0, 0});
+  const double twoPi = z->C.TwoPi;
+  for (int k = 1; k <= 20000; ++k) {
+    // At the epoch the mean anomaly is the element's: the largest float below k turns.
+    float m = static_cast<float>(k * twoPi);
+    if (m >= k * twoPi) m = std::nextafter(m, 0.0f);
+    s.MeanAnomaly = m;
+    PropagateSatellite(*z);
+    ASSERT_GE(z->Sat.MeanAnomalyNow, 0) << k << " turns";
+    ASSERT_LT(z->Sat.MeanAnomalyNow, z->C.TwoPi) << k << " turns";
+    ASSERT_EQ(z->Sat.OrbitNumber, k - 1) << k << " turns";
+  }
+}
+
+// Kepler's equation for damaged elements does not converge; the propagation still ends.
+// Each case runs in a child process that an alarm stops should it hang.
+TEST(PropagateSatellite, DamagedElementsEndInBoundedTime) {
+  struct Case {
+    const char* name;
+    float eccentricity;
+    float meanAnomaly;  // rad
+  };
+  const Case cases[] = {
+      {"NanEccentricity", std::nanf(""), 1},
+      {"NanMeanAnomaly", 0.5f, std::nanf("")},
+      {"InfiniteMeanAnomaly", 0.5f, INFINITY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      alarm(10);
+      auto z = MakeState();
+      Satellite& s = PrepareOne(*z, {"DAMAGED", 2026, 200.5f, 65, 120, 0.5f, 80, 0, 12, 0, 0});
+      s.Eccentricity = c.eccentricity;
+      s.MeanAnomaly = c.meanAnomaly;
+      for (int k = 0; k < 1000; ++k) PropagateSatellite(*z);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the propagation did not end";
+  }
 }
 
 TEST(PropagateSatellite, SolvesKeplerForAHighlyEccentricOrbit) {

@@ -85,6 +85,50 @@ TEST(ConsoleKeyboardTerminal, PollsWithoutEchoAndRestoresModesOnAKey) {
   EXPECT_TRUE(SameModes(before, now)) << "destroying the keyboard restores the modes";
 }
 
+// Polls until a key is waiting (at most 2 s).
+bool WaitForKey(Keyboard& keys) {
+  for (int i = 0; i < 400; ++i) {
+    if (keys.KeyWaiting()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// A key that sends several bytes is one key: its first byte is the code, and the rest
+// is consumed with it, so nothing of it is left for the next key or for the shell.
+TEST(ConsoleKeyboardTerminal, AKeyOfSeveralBytesIsTakenWhole) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"ArrowUp", "\x1b[A"},
+      {"FunctionKey", "\x1b[15~"},
+      {"ApplicationArrow", "\x1bOB"},
+      {"AltX", "\x1bx"},
+      {"Escape", "\x1b"},
+  };
+  PtyProcess pty;
+  ASSERT_TRUE(pty.Open());
+  termios before{}, now{};
+  ASSERT_TRUE(pty.Modes(&before));
+  auto keys = MakeConsoleKeyboard(pty.Slave());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(keys->KeyWaiting());
+    ASSERT_TRUE(pty.Type(c.bytes));
+    ASSERT_TRUE(WaitForKey(*keys));
+    EXPECT_EQ(keys->TakeKey(), 0x1b);
+    EXPECT_FALSE(keys->KeyWaiting()) << "the rest of the key is gone";
+    ASSERT_TRUE(pty.Type("k"));
+    ASSERT_TRUE(WaitForKey(*keys));
+    EXPECT_EQ(keys->TakeKey(), 'k');
+  }
+  keys.reset();
+  ASSERT_TRUE(pty.Modes(&now));
+  EXPECT_TRUE(SameModes(before, now));
+}
+
 // A child polls the terminal as a live display does and is ended in some way while
 // the terminal is switched; the terminal's modes must be as before afterwards.
 struct WayOut {

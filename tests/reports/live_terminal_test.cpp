@@ -1,4 +1,5 @@
 // The real program at a (pseudo-)terminal: `zeq R 1` on the sample data set.
+#include <poll.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -39,6 +40,32 @@ TEST(LiveTerminal, TableRedrawsEndsOnOneKeyAndLeavesTheTerminalAsItWas) {
   EXPECT_EQ(zeq.Output().find("#"), std::string::npos) << "the key is not echoed";
   ASSERT_TRUE(zeq.Modes(&now));
   EXPECT_TRUE(test::SameModes(before, now));
+}
+
+// An arrow key ends the table, and none of its bytes is left for the shell: a line typed
+// after the program has ended holds only what is typed then.
+TEST(LiveTerminal, ArrowKeyLeavesNothingForTheShell) {
+  SampleCopy sample;
+  test::PtyProcess zeq;
+  ASSERT_TRUE(zeq.Open());
+  ASSERT_TRUE(zeq.Start({ZEQ_BINARY, "r", "1"}, sample.WorkDir()));
+  ASSERT_TRUE(zeq.ReadUntil([](const std::string& out) { return CountOf(out, " GMT ") >= 1; }, 20)) << zeq.Output();
+  ASSERT_TRUE(zeq.Type("\x1b[A"));
+  int status = -1;
+  ASSERT_TRUE(zeq.WaitExit(10, &status));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  ASSERT_TRUE(zeq.Type("ls\n"));
+  std::string line;
+  pollfd p{zeq.Slave(), POLLIN, 0};
+  while (line.find('\n') == std::string::npos && poll(&p, 1, 5000) == 1) {
+    char buf[64];
+    const ssize_t n = read(zeq.Slave(), buf, sizeof buf);
+    if (n <= 0) break;
+    line.append(buf, static_cast<size_t>(n));
+  }
+  EXPECT_EQ(line, "ls\n");
 }
 
 }  // namespace

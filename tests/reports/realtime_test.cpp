@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/fatal.h"
 #include "platform/keyboard.h"
+#include "shell/startup.h"
 #include "tests/support/harness.h"
 
 namespace zeq {
@@ -156,7 +157,7 @@ TEST(RealTimeDisplay, VisibleTableShowsOnlySatellitesAboveTheHorizon) {
   ASSERT_EQ(all.status, 0) << all.out;
   ASSERT_EQ(visible.status, 0) << visible.out;
   const std::vector<Frame> a = Frames(all.out), v = Frames(visible.out);
-  ASSERT_EQ(a.size(), 1u) << "the first pass draws when the time of day passes the interval";
+  ASSERT_EQ(a.size(), 1u) << "the first pass draws";
   ASSERT_EQ(v.size(), 1u);
   EXPECT_EQ(v[0].titles, "  Az    El    Range Squnt  Doppler  MA    Mode Sun");
   EXPECT_EQ(a[0].titles, "  Az    El    Range Squnt  Doppler  MA    Mode Sun Status AOS--LOS");
@@ -244,6 +245,89 @@ INSTANTIATE_TEST_SUITE_P(
                       Interval{"FourthWordIgnoresTheInterval", {"R", "10", "x"}, 1},
                       Interval{"FractionRoundsUp", {"r", "2.5"}, 3}, Interval{"NotANumber", {"R", "abc"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The first frame comes at once, whatever the interval and the time of day.
+TEST(RealTimeDisplay, FirstFrameAtOnce) {
+  struct Case {
+    std::vector<std::string> args;
+    int hour;
+    int frames;  // in the 5 seconds of the run
+  };
+  const Case cases[] = {
+      {{"R", "20000"}, 1, 1},  // the interval is longer than the time since 0h UTC
+      {{"r", "86400"}, 23, 1},
+      {{"R"}, 0, 6},  // at 0h UTC the default interval has not passed since 0h either
+      {{"R", "0"}, 0, 5 * kPollsPerSecond + 1},
+      {{"R", "-5"}, 0, 5 * kPollsPerSecond + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back() + " at hour " + std::to_string(c.hour));
+    Sandbox box;
+    box.WriteStandardFiles(Renamed({{kIss, "ISS"}}));
+    const std::time_t start = UtcInstant(2026, 11, 25, c.hour, 0, 0);
+    const test::RunResult r = RunTable(box, c.args, start, 5);
+    ASSERT_EQ(r.status, 0);
+    const std::vector<Frame> f = Frames(r.out);
+    ASSERT_EQ(static_cast<int>(f.size()), c.frames);
+    EXPECT_EQ(f[0].gmt, start);
+  }
+}
+
+// A clock that moves on by a fixed step at every pause, to follow a table for days.
+class SteppingClock : public Clock {
+ public:
+  SteppingClock(std::time_t start, int step) : now_(start), step_(step) {}
+  std::time_t Now() override { return now_; }
+  void Pause(int) override { now_ += step_; }
+
+ private:
+  std::time_t now_;
+  int step_;
+};
+
+constexpr int kEshail = 40;  // ES'HAIL 2, geostationary, in the shipped file
+
+// A satellite that stays on one side of the horizon has nothing to find: its search
+// stores now + 48 hours, and when that time has passed it searches again, so the
+// countdown never goes below zero.
+TEST(RealTimeDisplay, StoredTimeThatPassesWithoutACrossingIsSearchedAgain) {
+  struct Case {
+    const char* name;
+    const char* qth;
+    const char* status;
+    int searches;  // at the start, then one when the first 48 hours have passed
+  };
+  const Case cases[] = {
+      {"InView", "TEST\n45.0\n20.0\n100.0\n0 0\n", "-LOS-", 1 + 1},
+      {"NeverRises", test::kDefaultQth, "aos", 2 + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    box.WriteStandardFiles(Renamed({{kEshail, "QO-100"}}));
+    box.Write("myqth.dat", c.qth);
+    const int step = 600;
+    const int polls = 3 * 24 * 3600 / step;
+    const std::time_t start = UtcInstant(2026, 11, 25, 12, 0, 0);
+    State& z = box.Prepare(start);
+    SteppingClock clock(start, step);
+    ScriptedKeyboard keys(polls);
+    z.SystemClock = &clock;
+    z.Keys = &keys;
+    char a0[] = "zeq", a1[] = "R", a2[] = "1";
+    char* argv[] = {a0, a1, a2, nullptr};
+    ASSERT_EQ(RunProgram(z, 3, argv), 0);
+    const std::vector<Frame> frames = Frames(box.Output());
+    ASSERT_EQ(static_cast<int>(frames.size()), polls);
+    for (const Frame& f : frames) {
+      ASSERT_EQ(f.rows.size(), 1u);
+      EXPECT_EQ(f.rows[0].status, c.status) << f.gmtLine;
+      EXPECT_GE(f.rows[0].countdown, 0) << f.gmtLine << ": " << f.rows[0].text;
+      EXPECT_LE(f.rows[0].countdown, 48 * 3600) << f.gmtLine;
+    }
+    EXPECT_EQ(z.RealTimeSearches, c.searches);
+  }
+}
 
 // One satellite followed through rises and sets, across a UTC midnight.
 struct Pass {
