@@ -8,6 +8,7 @@
 #include "data/loaders.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
 #include "data/console.h"
 
 namespace zeq {

@@ -6,6 +6,7 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
 #include "platform/text.h"
 #include "data/console.h"
 

@@ -1,10 +1,8 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 
 namespace zeq {
 
@@ -38,35 +36,7 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Writes all of the text to a descriptor; false on any failure (a full disk included).
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
-
-WholeFileResult WriteFileWhole(const std::string& path, const std::string& text) {
-  // A name of our own beside the file: created new, never followed through a link.
-  const std::string temporary = path + ".new" + std::to_string(getpid());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return WholeFileResult::CantCreate;
-  bool good = WriteAll(fd, text);
-  good = fsync(fd) == 0 && good;
-  good = close(fd) == 0 && good;
-  good = good && rename(temporary.c_str(), path.c_str()) == 0;
-  if (!good) {
-    unlink(temporary.c_str());
-    return WholeFileResult::CantWrite;
-  }
-  return WholeFileResult::Written;
-}
 
 bool CanReplaceFile(const std::string& path) {
   struct stat st{};

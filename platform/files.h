@@ -35,13 +35,6 @@ bool CloseWrittenFile(FILE* f);
 // when nothing was read. Sets *hadLineEnd (when given) to whether a line end was seen.
 bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd = nullptr);
 
-// A file written whole or not at all: the text goes to a new temporary file beside
-// `path`, which is renamed onto `path` only when every write, the flush to the disk and
-// the close have succeeded. On a failure the temporary file is removed and `path` is as
-// it was.
-enum class WholeFileResult { Written, CantCreate, CantWrite };
-WholeFileResult WriteFileWhole(const std::string& path, const std::string& text);
-
 // True when a file at `path` could be replaced: its directory is writable and `path`
 // is not a directory. Lets a dialogue refuse before its questions, not after them.
 bool CanReplaceFile(const std::string& path);

@@ -49,4 +49,11 @@ bool StagedFile::Commit() {
   return good;
 }
 
+WholeFileResult WriteFileWhole(const std::string& path, const std::string& text) {
+  StagedFile file(path);
+  if (!file.Stream()) return WholeFileResult::CantCreate;
+  std::fwrite(text.data(), 1, text.size(), file.Stream());
+  return file.Commit() ? WholeFileResult::Written : WholeFileResult::CantWrite;
+}
+
 }  // namespace zeq

@@ -30,4 +30,11 @@ class StagedFile {
   FILE* stream_ = nullptr;
 };
 
+// A file written whole or not at all: the text goes to a staged file beside `path`,
+// which is renamed onto `path` only when every write, the flush to the disk and
+// the close have succeeded. On a failure the temporary file is removed and `path` is as
+// it was.
+enum class WholeFileResult { Written, CantCreate, CantWrite };
+WholeFileResult WriteFileWhole(const std::string& path, const std::string& text);
+
 }  // namespace zeq
