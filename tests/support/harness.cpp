@@ -1,12 +1,9 @@
 #include "tests/support/harness.h"
 
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -156,10 +153,9 @@ std::string Sandbox::Output() {
   return std::string(outBuffer_, outSize_);
 }
 
-RunResult Sandbox::Run(const std::vector<std::string>& args, std::time_t now, const std::string& input,
-                       Keyboard* keys) {
-  State& z = Prepare(now, input);
-  z.Keys = keys;
+namespace {
+
+RunResult RunWords(State& z, const std::vector<std::string>& args) {
   std::vector<std::string> words{"zeq"};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -167,50 +163,30 @@ RunResult Sandbox::Run(const std::vector<std::string>& args, std::time_t now, co
   argv.push_back(nullptr);
   RunResult r;
   r.status = RunProgram(z, static_cast<int>(words.size()), argv.data());
+  return r;
+}
+
+}  // namespace
+
+RunResult Sandbox::Run(const std::vector<std::string>& args, std::time_t now, const std::string& input,
+                       Keyboard* keys) {
+  State& z = Prepare(now, input);
+  z.Keys = keys;
+  RunResult r = RunWords(z, args);
+  r.out = Output();
+  return r;
+}
+
+RunResult Sandbox::RunWithNoRoom(const std::vector<std::string>& args, std::time_t now, const std::string& input) {
+  State& z = Prepare(now, input);  // the console input is written while there is room
+  RunResult r;
+  {
+    FileSizeLimit none(0);  // the console output is in memory, not in a file
+    r = RunWords(z, args);
+  }
   r.out = Output();
   return r;
 }
 
 }  // namespace zeq::test
 
-namespace zeq::test {
-
-RunResult Sandbox::RunWithNoRoom(const std::vector<std::string>& args, std::time_t now, const std::string& input) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    close(pipeFds[0]);
-    State& z = Prepare(now, input);  // writes the console input while there is room
-    rlimit none{0, 0};
-    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-    setrlimit(RLIMIT_FSIZE, &none);
-    std::vector<std::string> words{"zeq"};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const int status = RunProgram(z, static_cast<int>(words.size()), argv.data());
-    const std::string out = Output();
-    size_t done = 0;
-    while (done < out.size()) {
-      const ssize_t n = write(pipeFds[1], out.data() + done, out.size() - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    _exit(status);
-  }
-  close(pipeFds[1]);
-  RunResult r;
-  char buffer[4096];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) r.out.append(buffer, static_cast<size_t>(n));
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-}  // namespace zeq::test

@@ -76,8 +76,7 @@ class Sandbox {
   // Runs `zeq args...` on a fresh state; the output is everything the console received.
   RunResult Run(const std::vector<std::string>& args, std::time_t now, const std::string& input = "",
                 Keyboard* keys = nullptr);
-  // Runs `zeq args...` in a child process in which no file can grow (writes fail as on
-  // a full disk); the result is the child's exit status and console output.
+  // Runs `zeq args...` while no file can grow (writes fail as on a full disk).
   RunResult RunWithNoRoom(const std::vector<std::string>& args, std::time_t now, const std::string& input = "");
   // Output captured since Prepare (closes and reopens nothing: flushes and reads).
   std::string Output();
