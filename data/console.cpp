@@ -73,7 +73,7 @@ int AskNumbers(State& z, const NumbersQuestion& q, double* values) {
     int count = 0;
     bool good = std::strlen(line) <= static_cast<size_t>(kTextLineRoom);
     const char* p = line;
-    while (good && !IsBlank(p)) {
+    while (good && !IsBlank(p) && !(q.restIgnored && count == q.count)) {
       const char* end = nullptr;
       double v = 0;
       good = count < q.count && ReadDecimal(p, &v, &end) && (*end == '\0' || *end == ' ' || *end == '\t') &&

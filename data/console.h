@@ -57,6 +57,7 @@ struct NumbersQuestion {
   int count;            // most numbers accepted, at most kMaxAnswerNumbers
   const double* low;    // accepted range of each number, inclusive
   const double* high;
+  bool restIgnored = false;  // true: after `count` numbers the rest of the line is dropped
 };
 // Returns how many numbers were typed and stores them in values[0..]. A line with
 // anything but such numbers, or with fewer than `least`, is refused as AskNumber does.

@@ -37,9 +37,11 @@ void AskAttitude(State& z, float (&axis)[3]) {
 
   static constexpr double kDateLow[3] = {1, 1, 1901};
   static constexpr double kDateHigh[3] = {12, 31, 2099};
-  const NumbersQuestion date{" Date above data valid for (AO-10  1 24 1994): ",
-                             " Date: month (1-12), day (1-31) and year (1901-2099), e.g. 1 24 1994\n", 3, 3, kDateLow,
-                             kDateHigh};
+  // The rest of the date line after its three numbers is dropped.
+  NumbersQuestion date{" Date above data valid for (AO-10  1 24 1994): ",
+                       " Date: month (1-12), day (1-31) and year (1901-2099), e.g. 1 24 1994\n", 3, 3, kDateLow,
+                       kDateHigh};
+  date.restIgnored = true;
   double mdy[3] = {};
   AskNumbers(z, date, mdy);
 

@@ -166,7 +166,7 @@ TEST(CurrentAttitude, DialogueAsksAgainUntilTheNumbersHold) {
   box.WriteStandardFiles(Drifting());
   const std::string input =
       "240\n240 -5 7\nabc\n400 0\n240 -5\n"  // one number, three, text, out of range
-      "1 24\n13 1 2026\n1 24 1994 x\n1 24 1994\n";
+      "1 24\n13 1 2026\n1 24 1994 (AO-10)\n";  // two numbers, month 13, then the rest dropped
   const test::RunResult r = box.Run({"j", "DRIFT"}, kToday, input);
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string attitude = " Initial Attitude <Alon Alat> (AO-10   240 -5): ";
@@ -177,7 +177,7 @@ TEST(CurrentAttitude, DialogueAsksAgainUntilTheNumbersHold) {
   std::string expected = " Matched your input as DRIFT\n";
   for (int i = 0; i < 4; ++i) expected += attitude + attitudeWanted;
   expected += attitude;
-  for (int i = 0; i < 3; ++i) expected += date + dateWanted;
+  for (int i = 0; i < 2; ++i) expected += date + dateWanted;
   expected += date;
   const size_t matched = r.out.find(" Matched");
   ASSERT_NE(matched, std::string::npos) << r.out;
