@@ -11,9 +11,6 @@ namespace {
 
 inline float F(double x) { return static_cast<float>(x); }
 
-// Rounding can carry a cosine or sine a hair past 1 for a satellite straight overhead.
-inline double Clamp1(double v) { return v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v); }
-
 // Copies a mode name into ActiveMode, cut to its room.
 void SetActiveMode(State& z, const char* name) {
   constexpr int room = static_cast<int>(sizeof z.ActiveMode) - 1;
@@ -78,7 +75,7 @@ void ComputeLookAngles(State& z) {
   l.EastComponent = F(q.East[0] * u0 + q.East[1] * u1);
   l.NorthComponent = F(q.North[0] * u0 + q.North[1] * u1 + q.North[2] * u2);
   l.Azimuth = F(Atan2ByConvention(z, l.EastComponent, l.NorthComponent));
-  l.Elevation = F(std::asin(Clamp1(l.UpComponent)));
+  l.Elevation = F(std::asin(ClampToUnit(l.UpComponent)));
 }
 
 void ComputeSquintAndRangeRate(State& z) {
@@ -92,7 +89,7 @@ void ComputeSquintAndRangeRate(State& z) {
   } else {
     cosq = F((s.SatPosition[0] * u0 + s.SatPosition[1] * u1 + s.SatPosition[2] * u2) / s.SatDistance);
   }
-  l.Squint = F(std::acos(Clamp1(cosq)) * z.C.DegreesPerRadian);
+  l.Squint = F(std::acos(ClampToUnit(cosq)) * z.C.DegreesPerRadian);
   l.RangeRate = F((static_cast<double>(s.SatVelocity[0]) - q.Velocity[0]) * u0 +
                   (static_cast<double>(s.SatVelocity[1]) - q.Velocity[1]) * u1 + s.SatVelocity[2] * u2);
 }

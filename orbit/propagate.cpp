@@ -20,19 +20,11 @@ constexpr float kSunPeriodMinutes = 525600.0f;
 // damaged one from looping for ever.
 constexpr int kKeplerIterationLimit = 100;
 
-constexpr double kPiExact = kTwoPiExact / 2;
-
 // Rotates a celestial vector onto the Earth-fixed axes.
 inline void ToEarthFixed(const float (&v)[3], double cg, double sg, float (&out)[3]) {
   out[0] = F(v[0] * cg + v[1] * sg);
   out[1] = F(-v[0] * sg + v[1] * cg);
   out[2] = v[2];
-}
-
-// An angle in [0, 2 pi) as a float, kept below the turn when rounding would reach it.
-inline float TurnAsFloat(double angle) {
-  const float r = F(angle);
-  return r >= kTwoPiExact ? 0.0f : r;
 }
 
 }  // namespace

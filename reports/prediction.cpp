@@ -58,7 +58,7 @@ void WriteFootprint(State& z) {
     const double x2 = F(x1 * cosLon - y1 * sinLon);
     const double y2 = F(x1 * sinLon + y1 * cosLon);
     const double z2 = z1;
-    f.Latitude[i] = F(std::asin(z2 > 1 ? 1 : z2 < -1 ? -1 : z2) * degrees);
+    f.Latitude[i] = F(std::asin(ClampToUnit(z2)) * degrees);
     f.Longitude[i] = F(Atan2ByConvention(z, F(y2), F(x2)) * degrees);
     if (sbst) {
       std::fprintf(sbst, " %10.3f %10.3f %4.0f ", static_cast<double>(f.Latitude[i]),

@@ -10,10 +10,6 @@ namespace zeq {
 namespace {
 
 inline float F(double x) { return static_cast<float>(x); }
-inline double Clamp1(double v) { return v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v); }
-
-constexpr double kPiExact = kTwoPiExact / 2;
-
 // Days from the current satellite's element epoch to `dayNumber`.
 double DaysFromEpoch(const State& z, double dayNumber) {
   const Satellite& s = z.SatelliteTable[z.CurrentSatellite];
@@ -31,8 +27,7 @@ float QuadrantAngle(float y, float x) {
     if (x < 0) a += kPiExact;
   }
   if (a < 0) a += kTwoPiExact;
-  const float r = F(a);
-  return r >= kTwoPiExact ? 0.0f : r;  // rounding must not reach the full turn
+  return TurnAsFloat(a);
 }
 
 void OrbitPlaneAt(const State& z, double dayNumber, float (&r)[3][3]) {
@@ -74,7 +69,7 @@ void QuoteAttitude(State& z, double dayNumber, const float (&axis)[3]) {
                static_cast<double>(r[2][col]) * axis[2]);
   }
   // Rounding can put a unit component just past 1 with the axis on the orbit normal.
-  z.AttitudeAlat = F(std::asin(Clamp1(v[2])));
+  z.AttitudeAlat = F(std::asin(ClampToUnit(v[2])));
   z.AttitudeAlon = QuadrantAngle(v[1], v[0]);
 }
 
@@ -93,7 +88,7 @@ double UpdateAttitudeSun(State& z, double dayNumber, const float (&axis)[3]) {
   if (q < 0) q = 0;
   sun.Illumination = F(100.0 * std::sqrt(q));
   // The sine of two unit vectors can pass 1 by a rounding.
-  return -std::asin(Clamp1(sine)) * c.DegreesPerRadian;
+  return -std::asin(ClampToUnit(sine)) * c.DegreesPerRadian;
 }
 
 }  // namespace zeq

@@ -15,12 +15,6 @@ namespace {
 
 inline float F(double x) { return static_cast<float>(x); }
 
-// An angle in [0, 2 pi) as a float, kept below the turn when rounding would reach it.
-inline float TurnAsFloat(double angle) {
-  const float r = F(angle);
-  return r >= kTwoPiExact ? 0.0f : r;
-}
-
 }  // namespace
 
 void AdvanceSkyClock(State& z, SkyClock& clock) {

@@ -8,7 +8,6 @@ namespace zeq {
 
 namespace {
 inline float F(double x) { return static_cast<float>(x); }
-inline double Clamp1(double v) { return v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v); }
 }  // namespace
 
 SkyAngles TopocentricAngles(const State& z, const float (&celestial)[3]) {
@@ -32,7 +31,7 @@ SkyAngles TopocentricAngles(const State& z, const float (&celestial)[3]) {
   const float north = F(static_cast<double>(q.North[0]) * v[0] + static_cast<double>(q.North[1]) * v[1] +
                         static_cast<double>(q.North[2]) * v[2]);
   const double dpr = z.C.DegreesPerRadian;
-  return {F(Atan2ByConvention(z, east, north) * dpr), F(std::asin(Clamp1(up)) * dpr)};
+  return {F(Atan2ByConvention(z, east, north) * dpr), F(std::asin(ClampToUnit(up)) * dpr)};
 }
 
 }  // namespace zeq
