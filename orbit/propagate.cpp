@@ -180,13 +180,8 @@ void PropagateSatellite(State& z) {
   const float vy = F(static_cast<double>(b) * ce * meanMotionPerSecond / den);
 
   // 8. The orbit-plane-to-celestial rotation.
-  const double ci = s.CosInclination;
-  const double si = s.SinInclination;
-  const float p[3][3] = {
-      {F(cw * cq - sw * ci * sq), F(-sw * cq - ci * cw * sq), F(si * sq)},
-      {F(cw * sq + sw * ci * cq), F(-sw * sq + ci * cw * cq), F(-si * cq)},
-      {F(si * sw), F(si * cw), F(ci)},
-  };
+  float p[3][3];
+  PlaneToCelestialRotation(cw, sw, cq, sq, s.CosInclination, s.SinInclination, p);
 
   // 9. Position, attitude and velocity in the celestial frame.
   const double av[3] = {s.AttitudeVector[0], s.AttitudeVector[1], s.AttitudeVector[2]};

@@ -27,6 +27,22 @@ constexpr double kGhaAriesAtSunEpochExact = 98.9205 * kTwoPiExact / 360.0;
 // Greenwich hour angle of the equinox, in [0, 2 pi), `days` after DayNumber(1992, 1, 0).
 double GreenwichHourAngleAt(double days);
 
+// The orbit-plane-to-celestial rotation (rows X, Y, Z of the celestial frame, columns
+// x, y, z of the orbit plane) from the cosines and sines of the argument of perigee
+// (cw, sw), of the node (cq, sq) and of the inclination (ci, si).
+inline void PlaneToCelestialRotation(double cw, double sw, double cq, double sq, double ci, double si,
+                                     float (&p)[3][3]) {
+  p[0][0] = static_cast<float>(cw * cq - sw * ci * sq);
+  p[0][1] = static_cast<float>(-sw * cq - ci * cw * sq);
+  p[0][2] = static_cast<float>(si * sq);
+  p[1][0] = static_cast<float>(cw * sq + sw * ci * cq);
+  p[1][1] = static_cast<float>(-sw * sq + ci * cw * cq);
+  p[1][2] = static_cast<float>(-si * cq);
+  p[2][0] = static_cast<float>(si * sw);
+  p[2][1] = static_cast<float>(si * cw);
+  p[2][2] = static_cast<float>(ci);
+}
+
 // Sine and cosine of one angle in double, inline: a propagation needs five such pairs,
 // and the library calls would cost most of its time. Reduction by pi/2 in three parts
 // (each product with the quadrant count is exact below 1e5 rad), then the minimax

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orbit/constants.h"
+#include "orbit/propagate.h"
 #include "sky/sun.h"
 
 namespace zeq {
@@ -37,16 +38,7 @@ void OrbitPlaneAt(const State& z, double dayNumber, float (&r)[3][3]) {
   const double q = F(s.Raan + s.RaanRate * delta);
   const double cw = F(std::cos(w)), sw = F(std::sin(w));
   const double cq = F(std::cos(q)), sq = F(std::sin(q));
-  const double ci = s.CosInclination, si = s.SinInclination;
-  r[0][0] = F(cw * cq - sw * ci * sq);
-  r[0][1] = F(-sw * cq - cw * ci * sq);
-  r[0][2] = F(si * sq);
-  r[1][0] = F(cw * sq + sw * ci * cq);
-  r[1][1] = F(-sw * sq + cw * ci * cq);
-  r[1][2] = F(-si * cq);
-  r[2][0] = F(sw * si);
-  r[2][1] = F(cw * si);
-  r[2][2] = F(ci);
+  PlaneToCelestialRotation(cw, sw, cq, sq, s.CosInclination, s.SinInclination, r);
 }
 
 void SpinAxisFrom(const State& z, double dayNumber, float alon, float alat, float (&axis)[3]) {
