@@ -42,6 +42,18 @@ float TakeCurrentInstant(State& z) {
   return static_cast<float>((t.ClockHour + t.ClockMinute / 60.0 + t.ClockSecond / 3600.0) / 24.0);
 }
 
+bool FrameDue(const State& z, const LivePace& pace) {
+  return !pace.drawn || UpdateIntervalElapsed(z, pace.interval) != 0;
+}
+
+void FrameDrawn(State& z, LivePace& pace) {
+  TimeState& t = z.Time;
+  pace.drawn = true;
+  t.PreviousUpdateHour = t.ClockHour;
+  t.PreviousUpdateMinute = t.ClockMinute;
+  t.PreviousUpdateSecond = t.ClockSecond;
+}
+
 int16_t UpdateIntervalElapsed(const State& z, float seconds) {
   const TimeState& t = z.Time;
   double s = static_cast<double>(t.ClockSecond) - t.PreviousUpdateSecond;

@@ -16,4 +16,19 @@ float TakeCurrentInstant(State& z);
 // scratch clock time, else 0; an interval across midnight counts up to an hour.
 int16_t UpdateIntervalElapsed(const State& z, float seconds);
 
+// Pause between two polls of a live display's clock and keyboard: a frame follows the
+// clock's second within a few hundredths, and the processor is idle between frames.
+constexpr int kLivePollMilliseconds = 25;
+
+// When a live display draws: its first frame at once, whatever the interval, later
+// frames when the interval has passed since the previous frame (UpdateIntervalElapsed).
+struct LivePace {
+  float interval;      // seconds between frames
+  bool drawn = false;  // a frame has been drawn
+};
+// True when a frame is due at the scratch clock time.
+bool FrameDue(const State& z, const LivePace& pace);
+// Remembers the scratch clock time as that of the frame just drawn.
+void FrameDrawn(State& z, LivePace& pace);
+
 }  // namespace zeq

@@ -18,9 +18,6 @@ namespace zeq {
 
 namespace {
 
-// Pause between two polls of the keyboard and the clock, as for the live tables.
-constexpr int kPollMilliseconds = 25;
-
 constexpr const char* kPositionWanted =
     " Three numbers wanted: latitude -90 to 90 (north positive), longitude -360 to 360 (east positive),"
     " altitude -1000 to 100000 m\n";
@@ -151,8 +148,7 @@ void RealTimeMutual(State& z, int argc, char** argv) {
   PrepareSatelliteEpoch(z);
   ComputeAttitudeVector(z);
 
-  TimeState& t = z.Time;
-  bool first = true;
+  LivePace pace{interval};
   while (z.RealTimeRunning != 0) {
     // Keys first, so a frame after a prompt shows the time it is drawn at.
     switch (TakeKey(z) & 0xff) {
@@ -171,14 +167,11 @@ void RealTimeMutual(State& z, int argc, char** argv) {
         break;
     }
     const float fraction = TakeCurrentInstant(z);
-    if (first || UpdateIntervalElapsed(z, interval)) {
-      first = false;
+    if (FrameDue(z, pace)) {
       Redraw(z, fraction);
-      t.PreviousUpdateHour = t.ClockHour;
-      t.PreviousUpdateMinute = t.ClockMinute;
-      t.PreviousUpdateSecond = t.ClockSecond;
+      FrameDrawn(z, pace);
     }
-    z.SystemClock->Pause(kPollMilliseconds);
+    z.SystemClock->Pause(kLivePollMilliseconds);
   }
 }
 

@@ -17,11 +17,6 @@ namespace zeq {
 
 namespace {
 
-// Pause between two polls of the clock and the keyboard: short enough that a redraw
-// follows the clock's second within a few hundredths, long enough to leave the
-// processor idle between redraws.
-constexpr int kPollMilliseconds = 25;
-
 // Slots of a RealTimeTrack record. Hours count from 0h UTC of the day stored with them.
 constexpr int kAos = 0;     // AOS hour, minute, second
 constexpr int kLos = 3;     // LOS hour, minute, second
@@ -236,20 +231,14 @@ void RealTimeDisplay(State& z, int argc, char** argv, int16_t variant) {
   PrepareObservers(z);
   if (variant != 0) FindFirstEvents(z);
 
-  // The first frame comes at once, whatever the interval; later frames when the
-  // interval has passed since the previous one.
-  TimeState& t = z.Time;
-  bool first = true;
+  LivePace pace{interval};
   while (!KeyWaiting(z)) {
     const float fraction = TakeCurrentInstant(z);
-    if (first || UpdateIntervalElapsed(z, interval)) {
-      first = false;
+    if (FrameDue(z, pace)) {
       Redraw(z, variant, fraction);
-      t.PreviousUpdateHour = t.ClockHour;
-      t.PreviousUpdateMinute = t.ClockMinute;
-      t.PreviousUpdateSecond = t.ClockSecond;
+      FrameDrawn(z, pace);
     }
-    z.SystemClock->Pause(kPollMilliseconds);
+    z.SystemClock->Pause(kLivePollMilliseconds);
   }
 }
 

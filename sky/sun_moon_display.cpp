@@ -14,11 +14,6 @@ namespace zeq {
 
 namespace {
 
-// Pause between two polls of the clock and the keyboard, as for the live tables: a
-// redraw follows the clock's second within a few hundredths, and the processor is
-// idle between redraws.
-constexpr int kPollMilliseconds = 25;
-
 void DrawFrame(State& z) {
   const TimeState& t = z.Time;
   FILE* out = z.ConsoleOut;
@@ -40,20 +35,15 @@ void SunMoonDisplay(State& z, int argc, char** argv) {
   const float interval = argc == 3 ? static_cast<float>(ParseDecimal(argv[2])) : 1.0f;
 
   SkyClock sky;
-  bool firstFrame = true;
-  TimeState& t = z.Time;
+  LivePace pace{interval};
   while (!KeyWaiting(z)) {
-    t.CurrentDayFraction = TakeCurrentInstant(z);
+    z.Time.CurrentDayFraction = TakeCurrentInstant(z);
     AdvanceSkyClock(z, sky);
-    // The first frame comes at once; later ones when the interval has passed.
-    if (firstFrame || UpdateIntervalElapsed(z, interval)) {
-      firstFrame = false;
+    if (FrameDue(z, pace)) {
       DrawFrame(z);
-      t.PreviousUpdateHour = t.ClockHour;
-      t.PreviousUpdateMinute = t.ClockMinute;
-      t.PreviousUpdateSecond = t.ClockSecond;
+      FrameDrawn(z, pace);
     }
-    z.SystemClock->Pause(kPollMilliseconds);
+    z.SystemClock->Pause(kLivePollMilliseconds);
   }
 }
 
