@@ -39,8 +39,6 @@ void EclipsePrediction(State& z, int argc, char** argv) {
   PrepareObservers(z);
   PrepareSatelliteEpoch(z);
   ComputeAttitudeVector(z);
-  r.StepCount = 0;
-  r.StepCountAtLastCall = 0;
   bool found = false;
 
   WalkGrid(z, 0.0f, lastDay, [&] {

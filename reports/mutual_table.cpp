@@ -57,8 +57,6 @@ void MutualVisibilityTable(State& z, int argc, char** argv) {
   const float lastDay = static_cast<float>(r.StartDayNumber + days - 1.0);
   PrepareSatelliteEpoch(z);
   ComputeAttitudeVector(z);
-  r.StepCount = 0;
-  r.StepCountAtLastCall = 0;
 
   WalkGrid(z, 0.0f, lastDay, [&] {
     PropagateSatellite(z);

@@ -86,8 +86,6 @@ void SatellitePrediction(State& z, int argc, char** argv, int16_t variant) {
   ComputeAttitudeVector(z);
   const bool plot = z.Set.PlotFlag != 0;
   if (plot) InitFootprint(z);
-  r.StepCount = 0;
-  r.StepCountAtLastCall = 0;
 
   WalkGrid(z, startHour, lastDay, [&] {
     PropagateSatellite(z);

@@ -35,12 +35,8 @@ void WarnPastStartDate(State& z, float start, float today) {
 }  // namespace
 
 float TakeToday(State& z) {
-  TakeClockSnapshot(z);
-  TimeState& t = z.Time;
-  t.CalendarMonth = static_cast<float>(z.Snapshot.UtcMonth + 1);
-  t.CalendarDay = z.Snapshot.UtcDay;
-  t.CalendarYear = static_cast<float>(z.Snapshot.UtcYear + 1900);
-  return DayNumber(t.CalendarYear, t.CalendarMonth, t.CalendarDay);
+  TakeCurrentInstant(z);
+  return z.Time.CurrentDayNumber;
 }
 
 float AskReportStartDate(State& z, const char* prompt, float today) {

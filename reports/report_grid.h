@@ -15,15 +15,17 @@ namespace zeq {
 int StepsPerHour(double stepMinutes);
 
 // Walks the grid from StartDayNumber up to `lastDay`: hours from `startHour` on the
-// first day (0 on the others) to 23, minutes by Report.StepMinutes. At each point it
-// counts the step in StepCount, sets CurrentDayNumber, ClockHour, ClockMinute and
-// CurrentDayFraction, and calls visit().
+// first day (0 on the others) to 23, minutes by Report.StepMinutes. It starts StepCount
+// and StepCountAtLastCall at 0; at each point it counts the step in StepCount, sets
+// CurrentDayNumber, ClockHour, ClockMinute and CurrentDayFraction, and calls visit().
 template <typename Visit>
 void WalkGrid(State& z, float startHour, float lastDay, Visit visit) {
   TimeState& t = z.Time;
   StepReportState& r = z.Report;
   const double step = r.StepMinutes;
   const int perHour = StepsPerHour(step);
+  r.StepCount = 0;
+  r.StepCountAtLastCall = 0;
   for (float day = r.StartDayNumber; day <= lastDay; day = static_cast<float>(day + 1.0)) {
     t.CurrentDayNumber = day;
     for (float hour = day == r.StartDayNumber ? startHour : 0.0f; hour <= 23;

@@ -2,17 +2,14 @@
 
 #include <cstdio>
 
-#include "orbit/calendar.h"
 #include "orbit/clock_state.h"
 
 namespace zeq {
 
 void DumpSatellites(State& z) {
-  TakeClockSnapshot(z);
-  const ClockSnapshot& now = z.Snapshot;
   // Today's day number: the UTC date alone, without the time of day.
-  const double today = DayNumber(static_cast<float>(now.UtcYear + 1900), static_cast<float>(now.UtcMonth + 1),
-                                 static_cast<float>(now.UtcDay));
+  TakeCurrentInstant(z);
+  const double today = z.Time.CurrentDayNumber;
   FILE* out = z.ReportStream;
   std::fputs(" #    Beacon  Alon  Alat", out);
   std::fputs("   Apogee    Perigee   Period", out);
