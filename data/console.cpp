@@ -19,9 +19,6 @@ bool ReadConsoleLine(State& z, char* buf, int room) {
 
 namespace {
 
-// Room of a checked answer: a longer line is refused, never cut into a number.
-constexpr int kAnswerRoom = 255;
-
 // Prints the prompt and reads one answer. False at the end of input.
 bool ReadAnswer(State& z, const char* prompt, char (&line)[kAnswerRoom + 1]) {
   std::fputs(prompt, z.ConsoleOut);
@@ -76,8 +73,7 @@ int AskNumbers(State& z, const NumbersQuestion& q, double* values) {
     while (good && !IsBlank(p) && !(q.restIgnored && count == q.count)) {
       const char* end = nullptr;
       double v = 0;
-      good = count < q.count && ReadDecimal(p, &v, &end) && (*end == '\0' || *end == ' ' || *end == '\t') &&
-             v >= q.low[count] && v <= q.high[count];
+      good = count < q.count && ReadFloatWord(p, &v, &end) && v >= q.low[count] && v <= q.high[count];
       if (good) found[count++] = v;
       p = end;
     }
@@ -189,10 +185,8 @@ int16_t AskIntegerLineInRange(State& z, int16_t low, int16_t high) {
     }
     long v = 0;
     if (ReadWholeInteger(line, &v) && v >= low && v <= high) return static_cast<int16_t>(v);
-    const char* answer = line + std::strspn(line, " \t");
-    int n = static_cast<int>(std::strlen(answer));
-    while (n > 0 && (answer[n - 1] == ' ' || answer[n - 1] == '\t')) --n;
-    std::fprintf(z.ConsoleOut, " Improper Response!!!! %.*s\n", n, answer);
+    const TextSpan answer = TrimBlanks(line);
+    std::fprintf(z.ConsoleOut, " Improper Response!!!! %.*s\n", answer.length, answer.start);
     std::fprintf(z.ConsoleOut, " Should be between %d and %d\n", low, high);
     std::fputs(" Try Again : ", z.ConsoleOut);
   }

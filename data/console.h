@@ -10,6 +10,8 @@ namespace zeq {
 
 constexpr int kNumberLineRoom = 39;
 constexpr int kTextLineRoom = 131;
+// Room of a checked answer: a longer line is refused, never cut into a number.
+constexpr int kAnswerRoom = 255;
 
 // Reads one console line into buf (room characters), line end removed. At end of
 // input the line is empty; characters beyond the room are dropped. Returns false at

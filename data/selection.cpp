@@ -1,5 +1,6 @@
 #include "data/selection.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,13 +12,6 @@
 #include "data/console.h"
 
 namespace zeq {
-
-namespace {
-
-// Room of an answer; a longer line is refused, never cut into a number.
-constexpr int kAnswerRoom = 255;
-
-}  // namespace
 
 void SelectSatellites(State& z) {
   // The file is replaced only after the last answer; a working directory in which it
@@ -41,11 +35,9 @@ void SelectSatellites(State& z) {
       continue;
     }
     // One number alone on its line: anything else is named as typed and asked again.
-    const char* answer = line + std::strspn(line, " \t");
-    int n = static_cast<int>(std::strlen(answer));
-    while (n > 0 && (answer[n - 1] == ' ' || answer[n - 1] == '\t')) --n;
-    std::fprintf(z.ConsoleOut, " No satellite %.*s in the list: answer 0 to %d\n", n > 40 ? 40 : n, answer,
-                 z.SatelliteLast);
+    const TextSpan answer = TrimBlanks(line);
+    std::fprintf(z.ConsoleOut, " No satellite %.*s in the list: answer 0 to %d\n", std::min(answer.length, 40),
+                 answer.start, z.SatelliteLast);
   }
 
   if (chosen.empty()) {

@@ -31,6 +31,13 @@ bool PrefixEqualNoCase(const char* text, const char* prefix, int n) {
 
 bool IsBlank(const char* text) { return text[std::strspn(text, " \t")] == '\0'; }
 
+TextSpan TrimBlanks(const char* text) {
+  const char* start = SkipBlanks(text);
+  int n = static_cast<int>(std::strlen(start));
+  while (n > 0 && (start[n - 1] == ' ' || start[n - 1] == '\t')) --n;
+  return {start, n};
+}
+
 bool ReadDecimal(const char* text, double* value, const char** end) {
   if (end) *end = text;
   const char* p = SkipBlanks(text);

@@ -10,6 +10,13 @@ bool PrefixEqualNoCase(const char* text, const char* prefix, int n);
 // True when the text holds nothing but blanks and tabs.
 bool IsBlank(const char* text);
 
+// The text without its leading and trailing blanks and tabs (print with "%.*s").
+struct TextSpan {
+  const char* start;
+  int length;
+};
+TextSpan TrimBlanks(const char* text);
+
 // The decimal number at the start of text, after blanks and tabs: sign, digits, point,
 // digits, exponent. Hex, "nan" and "inf" are not numbers. Returns false (and sets *end
 // to text) when there is no number or its value is not finite (1e400); otherwise
