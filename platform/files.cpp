@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fatal.h"
+
 
 namespace zeq {
 
@@ -25,6 +27,10 @@ std::string UserPath(const Directories& d, const char* name) {
 bool CloseWrittenFile(FILE* f) {
   const bool failed = std::ferror(f) != 0;
   return std::fclose(f) == 0 && !failed;
+}
+
+void CloseWrittenFileOrStop(FILE* f, const std::string& shownName) {
+  if (!CloseWrittenFile(f)) Fatal(" Cant write %s\n", shownName.c_str());
 }
 
 namespace {

@@ -111,7 +111,7 @@ void ReportOutput::Finish() {
   FILE* f = file_;
   file_ = nullptr;
   z_.ReportStream = z_.ConsoleOut;
-  if (!CloseWrittenFile(f)) Fatal(" Cant write %s\n", name_.c_str());
+  CloseWrittenFileOrStop(f, name_);
 }
 
 }  // namespace zeq

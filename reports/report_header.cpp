@@ -20,10 +20,6 @@ std::string PlotPath(const State& z, const char* kind, int n) {
   return WorkPath(z.Dirs, name);
 }
 
-void CloseChecked(FILE* f, const std::string& path) {
-  if (!CloseWrittenFile(f)) Fatal(" Cant write %s\n", path.c_str());
-}
-
 // The three files of a new block: azel and sbst stay open for the block's rows, rsst
 // holds the block's first point and is complete at once. A file that cannot be created
 // is named in one notice, and the run goes on without plot files.
@@ -64,7 +60,7 @@ void StartPlotFiles(State& z) {
   std::fprintf(rsst, " %7.2f %7.2f %10.3f %10.3f", z.Look.Azimuth * degrees, z.Look.Elevation * degrees, g.latitude,
                g.longitude);
   std::fprintf(rsst, "%10.3f\n", g.height);
-  CloseChecked(rsst, rsstPath);
+  CloseWrittenFileOrStop(rsst, rsstPath);
 }
 
 // The name and its line end: the home station's name brings its own, other names none.
