@@ -1,11 +1,6 @@
 // Propagation, the rise/set search and the whole AOS/LOS table.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -20,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_zeq.h"
 #include "data/model.h"
 #include "orbit/calendar.h"
 #include "orbit/constants.h"
@@ -247,18 +243,7 @@ void BM_AosTableProcess(benchmark::State& state) {
   box.WriteStandard(ElementSets(50));
   const std::string work = box.root + "/work";
   for (auto _ : state) {
-    pid_t pid = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    char arg0[] = ZEQ_BINARY, arg1[] = "a";
-    char* argv[] = {arg0, arg1, nullptr};
-    const int failed = posix_spawn(&pid, ZEQ_BINARY, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (failed || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!zeq::bench::RunZeq(work, "/dev/null", {"a"})) {
       state.SkipWithError("zeq a failed");
       return;
     }

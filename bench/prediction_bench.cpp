@@ -2,11 +2,6 @@
 // (86,400 grid points, each one propagation), written to a file.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/run_zeq.h"
 #include "data/model.h"
 #include "platform/clock.h"
 #include "shell/startup.h"
@@ -94,18 +90,7 @@ void BM_PredictionProcess(benchmark::State& state) {
   const std::string work = scene.root + "/work";
   const std::string answers = scene.root + "/answers.txt";
   for (auto _ : state) {
-    pid_t pid = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, answers.c_str(), O_RDONLY, 0);
-    char arg0[] = ZEQ_BINARY, arg1[] = "p", arg2[] = "ISS";
-    char* argv[] = {arg0, arg1, arg2, nullptr};
-    const int failed = posix_spawn(&pid, ZEQ_BINARY, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (failed || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!zeq::bench::RunZeq(work, answers, {"p", "ISS"})) {
       state.SkipWithError("zeq p failed");
       return;
     }
