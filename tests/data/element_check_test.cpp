@@ -19,12 +19,7 @@ using test::Sandbox;
 
 const std::time_t kNow = UtcInstant(2026, 11, 25, 12, 0, 0);
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::Lines;
 
 std::string Joined(const std::vector<std::string>& lines, const char* end = "\n") {
   std::string text;

@@ -31,12 +31,7 @@ std::string Written(void (*write)(FILE*, const ElementValues&), const ElementVal
   return text;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::Lines;
 
 // Fields of the two-line format: element line (1 or 2), first column (from 1), width.
 struct Column {

@@ -24,12 +24,7 @@ using test::Sandbox;
 
 const std::time_t kNow = UtcInstant(2026, 11, 25, 12, 0, 0);
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::Lines;
 
 // Two-line sets written in the keyword format, each field copied from its columns
 // (a name there is one word: its blanks become '-').

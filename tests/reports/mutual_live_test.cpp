@@ -60,15 +60,7 @@ struct Frame {
   std::vector<Row> rows;           // home first
 };
 
-std::time_t ParseGmt(const std::string& line) {
-  char weekday[16], month[16];
-  int day, year, h, m, s;
-  if (std::sscanf(line.c_str(), " GMT %15s %15s %d %d %d:%d:%d", weekday, month, &day, &year, &h, &m, &s) != 7)
-    return 0;
-  for (int i = 0; i < 12; ++i)
-    if (std::strcmp(month, MonthNames[i]) == 0) return UtcInstant(year, i + 1, day, h, m, s);
-  return 0;
-}
+using test::ParseGmt;
 
 // What follows each screen clear: frames (they begin with the local time line) and
 // the prompts of the keys.

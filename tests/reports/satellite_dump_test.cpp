@@ -21,12 +21,7 @@ const char* const kHeading =
     " #    Beacon  Alon  Alat   Apogee    Perigee   Period   Ecc     Age\n"
     "        Mhz   deg   deg      Km         Km       min            days\n";
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::Lines;
 
 // One row of the table, read back from its columns.
 struct Row {

@@ -221,12 +221,7 @@ std::vector<ForecastRow> ReportRows(const std::string& text) {
   return rows;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::Lines;
 
 constexpr const char* kPlotHeader = "5\nAmsat Day\nAlat\nAlon\nSun Angle\nIllumination\n";
 constexpr const char* kHeadings = "        Date         Amsat   Alat   Alon   SunAng  Illu\n";

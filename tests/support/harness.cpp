@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,6 +69,23 @@ FileSizeLimit::~FileSizeLimit() {
   limit.rlim_cur = savedLimit_;
   setrlimit(RLIMIT_FSIZE, &limit);
   std::signal(SIGXFSZ, savedHandler_);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::time_t ParseGmt(const std::string& line) {
+  char weekday[16], month[16];
+  int day, year, h, m, s;
+  if (std::sscanf(line.c_str(), " GMT %15s %15s %d %d %d:%d:%d", weekday, month, &day, &year, &h, &m, &s) != 7)
+    return 0;
+  for (int i = 0; i < 12; ++i)
+    if (std::strcmp(month, MonthNames[i]) == 0) return UtcInstant(year, i + 1, day, h, m, s);
+  return 0;
 }
 
 std::string FatalMessage(const std::function<void()>& action) {

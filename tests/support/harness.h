@@ -41,6 +41,13 @@ class FileSizeLimit {
   void (*savedHandler_)(int);
 };
 
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
+// The UTC instant of a live display's " GMT weekday month dd yyyy hh:mm:ss" line; 0
+// when the line is not one.
+std::time_t ParseGmt(const std::string& line);
+
 // The message of the FatalError that `action` throws, or "(no error)".
 std::string FatalMessage(const std::function<void()>& action);
 
