@@ -136,37 +136,27 @@ void EditElements(State& z, int16_t index, ElementValues& e) {
   s.EpochDayNumber = static_cast<float>(DayNumber(s.EpochYear, 1, 0) + wholeDays);
   s.EpochDay = static_cast<float>(e.EpochDay - wholeDays);
 
-  if (AskReal(z, kInclination, e.Inclination, &v)) {
-    e.Inclination = v;
-    s.Inclination = static_cast<float>(v / degrees);
-  }
-  if (AskReal(z, kRaan, e.Raan, &v)) {
-    e.Raan = v;
-    s.Raan = static_cast<float>(v / degrees);
-  }
-  if (AskReal(z, kEccentricity, e.Eccentricity, &v)) {
-    e.Eccentricity = v;
-    s.Eccentricity = static_cast<float>(v);
-  }
-  if (AskReal(z, kPerigee, e.ArgOfPerigee, &v)) {
-    e.ArgOfPerigee = v;
-    s.ArgOfPerigee = static_cast<float>(v / degrees);
-  }
-  if (AskReal(z, kAnomaly, e.MeanAnomaly, &v)) {
-    e.MeanAnomaly = v;
-    s.MeanAnomaly = static_cast<float>(v / degrees);
-  }
-  if (AskReal(z, kMeanMotion, e.MeanMotion, &v)) {
-    e.MeanMotion = v;
-    s.MeanMotion = static_cast<float>(v * turn);
-  }
-  if (AskReal(z, kDecay, e.DecayRate, &v)) {
-    e.DecayRate = v;
-    s.DecayRate = static_cast<float>(v * turn);
-  }
-  if (AskReal(z, kOrbit, e.EpochRev, &v)) {
-    e.EpochRev = v;
-    s.EpochRev = static_cast<float>(v);
+  // The other fields are stored in the setup units: value / divisor x multiplier.
+  struct Scaled {
+    const Field& field;
+    double ElementValues::*shown;
+    float Satellite::*stored;
+    double divisor, multiplier;
+  };
+  const Scaled scaled[] = {
+      {kInclination, &ElementValues::Inclination, &Satellite::Inclination, degrees, 1},
+      {kRaan, &ElementValues::Raan, &Satellite::Raan, degrees, 1},
+      {kEccentricity, &ElementValues::Eccentricity, &Satellite::Eccentricity, 1, 1},
+      {kPerigee, &ElementValues::ArgOfPerigee, &Satellite::ArgOfPerigee, degrees, 1},
+      {kAnomaly, &ElementValues::MeanAnomaly, &Satellite::MeanAnomaly, degrees, 1},
+      {kMeanMotion, &ElementValues::MeanMotion, &Satellite::MeanMotion, 1, turn},
+      {kDecay, &ElementValues::DecayRate, &Satellite::DecayRate, 1, turn},
+      {kOrbit, &ElementValues::EpochRev, &Satellite::EpochRev, 1, 1},
+  };
+  for (const Scaled& f : scaled) {
+    if (!AskReal(z, f.field, e.*f.shown, &v)) continue;
+    e.*f.shown = v;
+    s.*f.stored = static_cast<float>(v / f.divisor * f.multiplier);
   }
 }
 
