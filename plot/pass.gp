@@ -7,7 +7,8 @@
 #     elevation rings are labelled.
 #   map (PNG file): coast (lon lat points), rings (lon lat, one footprint ring per
 #     blank-line-separated block), track (rows as skydata without x y, blank lines where
-#     the track leaves the map), maplabels, home (lon lat "name"); x0 x1 y0 y1: the
+#     the track leaves the map), maplabels, home (lon lat "name"), homeoff (its label's offset,
+#     in lines, away from the track); x0 x1 y0 y1: the
 #     longitude and latitude range.
 # kind='overview': one map, every block's track (blocks separated by two blank lines,
 #   drawn by the plot clauses in tracks), starts (lon lat "n"), coast, home; x0 x1 y0 y1.
@@ -38,7 +39,7 @@ if (kind eq 'overview') {
        @tracks \
        starts using 1:2:3 with labels offset -0.8,0 font ",9" notitle, \
        home using 1:2 with points pt 9 ps 1.6 lc rgb "#c00000" title "home station", \
-       home using 1:2:3 with labels offset 0,-1.2 font ",9" tc rgb "#c00000" notitle
+       home using 1:2:3 with labels offset 0,homeoff font ",9" tc rgb "#c00000" notitle
   unset output
   exit
 }
@@ -98,6 +99,6 @@ plot coast using 1:2 with points pt 7 ps 0.3 lc rgb "#9a9a9a" title "coastline",
      maplabels using 4:3:7 with points pt 7 ps 0.8 lc rgb variable notitle, \
      maplabels using 4:3:5 with labels left offset 0.8,0.4 font ",9" notitle, \
      home using 1:2 with points pt 9 ps 1.8 lc rgb "#c00000" title "home station", \
-     home using 1:2:3 with labels offset 0,-1.2 font ",9" tc rgb "#c00000" notitle, \
+     home using 1:2:3 with labels offset 0,homeoff font ",9" tc rgb "#c00000" notitle, \
      @legend
 unset output
