@@ -205,6 +205,7 @@ struct StepReportState {
   bool PlotFilesOff;            // a plot file could not be created: the run goes on without them
   FILE* AzelStream;             // azel%d.dat of the current block, or null
   FILE* SbstStream;             // sbst%d.dat of the current block, or null
+  FILE* PlotRunStream;          // plotrun.dat of the run (rows of every block), or null
 };
 
 // The ground footprint ring of the prediction's sbst files.

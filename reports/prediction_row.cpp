@@ -4,6 +4,7 @@
 
 #include "orbit/constants.h"
 #include "orbit/observer.h"
+#include "reports/plot_run.h"
 #include "reports/realtime.h"
 #include "reports/report_grid.h"
 #include "reports/report_header.h"
@@ -35,6 +36,7 @@ void PrintPredictionRow(State& z, float today) {
     PrintGridHhmm(z, azel);
     std::fprintf(azel, "\t%8.1f\t%8.1f", l.Azimuth * degrees, l.Elevation * degrees);
     std::fprintf(azel, "\t%8.4f\t%8.4f\t%14.3f", g.latitude, g.longitude, g.height);
+    WritePlotRunRow(z);
   }
   std::fprintf(out, " %4.0f %4.0f %7.0f %4.0f", Rounded(l.Azimuth * degrees), Rounded(l.Elevation * degrees),
                Rounded(l.Range), Rounded(l.Squint));

@@ -7,6 +7,7 @@
 #include "orbit/clock_state.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "reports/plot_run.h"
 #include "reports/report_header.h"
 
 namespace zeq {
@@ -99,6 +100,7 @@ ReportOutput::ReportOutput(State& z) : z_(z) {
 
 ReportOutput::~ReportOutput() {
   AbandonPlotFiles(z_);
+  AbandonPlotRun(z_);
   if (file_) {
     z_.ReportStream = z_.ConsoleOut;
     std::fclose(file_);
@@ -107,6 +109,7 @@ ReportOutput::~ReportOutput() {
 
 void ReportOutput::Finish() {
   ClosePlotFiles(z_);
+  ClosePlotRun(z_);
   if (!file_) return;
   FILE* f = file_;
   file_ = nullptr;

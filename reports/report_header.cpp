@@ -8,6 +8,7 @@
 #include "orbit/constants.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "reports/plot_run.h"
 #include "reports/report_grid.h"
 
 namespace zeq {
@@ -21,11 +22,13 @@ std::string PlotPath(const State& z, const char* kind, int n) {
 }
 
 // The three files of a new block: azel and sbst stay open for the block's rows, rsst
-// holds the block's first point and is complete at once. A file that cannot be created
+// holds the block's first point and is complete at once. The first set of a run first
+// clears the sets of an earlier run away and starts the run file. A file that cannot be created
 // is named in one notice, and the run goes on without plot files.
 void StartPlotFiles(State& z) {
   StepReportState& r = z.Report;
   if (r.PlotFileNumber >= 0) ClosePlotFiles(z);
+  else StartPlotRun(z);
   ++r.PlotFileNumber;
   const std::string azelPath = PlotPath(z, "azel", r.PlotFileNumber);
   const std::string sbstPath = PlotPath(z, "sbst", r.PlotFileNumber);

@@ -244,7 +244,8 @@ TEST(SatellitePrediction, StartHour) {
   for (const std::string& t : secondDay) EXPECT_EQ(t.substr(2), "00");
 }
 
-// With PlotFlag off only the report is written; GroundTrace puts the plot heights at 0.
+// With PlotFlag off only the report is written, with it also three plot files per block
+// and the run file; GroundTrace puts the plot heights at 0.
 TEST(SatellitePrediction, PlotSwitches) {
   struct Case {
     int plotFlag, groundTrace;
@@ -258,7 +259,7 @@ TEST(SatellitePrediction, PlotSwitches) {
     ASSERT_GT(blocks, 2u);
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(box.WorkDir())) files += entry.is_regular_file();
-    EXPECT_EQ(files, c.plotFlag ? 1 + 3 * blocks : 1u);
+    EXPECT_EQ(files, c.plotFlag ? 2 + 3 * blocks : 1u);
     if (!c.plotFlag) continue;
     for (size_t n = 0; n < blocks; ++n) {
       for (const std::string& line : PlotLines(box, "azel" + std::to_string(n) + ".dat", 9)) {
