@@ -249,6 +249,7 @@ struct State {
   Satellite SatelliteTable[kMaxSatellites]{};
   int16_t SatelliteLast = -1;
   ModeEntry Modes[kMaxSatellites][kMaxModes]{};
+  bool ModeBlockRead[kMaxSatellites]{};  // a mode.dat block named the satellite
 
   QthLocation Qth[kMaxQth]{};  // Qth[0] is the home station
   int16_t QthLast = 0;
