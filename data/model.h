@@ -15,7 +15,7 @@ namespace zeq {
 class Clock;
 class Keyboard;
 
-constexpr int kMaxSatellites = 50;
+constexpr int kMaxSatellites = 1000;  // today's amateur feeds hold about 100 sets
 constexpr int kMaxModes = 16;
 constexpr int kMaxQth = 90;
 constexpr int kMaxMinLookAngles = 360;
