@@ -240,6 +240,7 @@ struct State {
   Clock* SystemClock = nullptr;
   Keyboard* Keys = nullptr;
   Directories Dirs;
+  const char* DataVariable = nullptr;  // value of ZEQ_DATA, null when unset (main reads the environment)
 
   Constants C{};
   Settings Set{};
