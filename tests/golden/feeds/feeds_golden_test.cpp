@@ -4,7 +4,10 @@
 // fewer must still print every character the same.
 //
 // To rewrite the golden files after an intended change of the output:
-//   ZEQ_UPDATE_GOLDEN=1 build/default/zeq_tests --gtest_filter='FeedGolden*'
+//   ZEQ_UPDATE_GOLDEN=1 build/default/zeq_tests --gtest_filter='*FeedGolden*'
+// The files are written without the dump's lines about satellites without a mode.dat
+// block (their own test covers them). A 57-set file written by the table of 50 holds
+// its maximum notice; one written since is compared as it is.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -112,25 +115,27 @@ TEST_P(FeedGolden, ReportsPrintAsWithTheTableOfFifty) {
     SCOPED_TRACE(std::string(s.name) + " " + c.name);
     const std::string file = GoldenPath(std::string(s.name) + "-" + c.name + ".txt");
     const std::string out = RunAt(s, c);
+    const std::string now = Joined(WithoutNewNotices(test::Lines(out)));
     if (Updating()) {
-      std::ofstream(file, std::ios::binary | std::ios::trunc) << out;
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << now;
       continue;
     }
     const std::string golden = test::ReadSourceFile("tests/golden/feeds/" + std::string(s.name) + "-" + c.name + ".txt");
-    const std::vector<std::string> now = WithoutNewNotices(test::Lines(out));
-    if (s.sets <= 50) {
-      EXPECT_EQ(Joined(now), golden);
+    const std::vector<std::string> old = WithoutTableFull(test::Lines(golden));
+    if (Joined(old) == golden) {
+      EXPECT_EQ(now, golden);
       if (c.words[0] != "d") {
         EXPECT_EQ(out, golden);  // only the dump has the new notice
       }
       continue;
     }
-    // More than 50 sets: the same text without the full table's notice, and a row for
-    // each set the table of 50 refused.
-    const std::vector<std::string> old = WithoutTableFull(test::Lines(golden));
-    ASSERT_GE(now.size(), old.size());
-    EXPECT_EQ(Joined(std::vector<std::string>(now.begin(), now.begin() + static_cast<long>(old.size()))), Joined(old));
-    const std::vector<std::string> extra(now.begin() + static_cast<long>(old.size()), now.end());
+    // Written when the table held 50: the same text without the full table's notice,
+    // and a row for each set the table of 50 refused.
+    const std::vector<std::string> lines = test::Lines(now);
+    ASSERT_GE(lines.size(), old.size());
+    EXPECT_EQ(Joined(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(old.size()))),
+              Joined(old));
+    const std::vector<std::string> extra(lines.begin() + static_cast<long>(old.size()), lines.end());
     if (c.words[0] == "p") {
       EXPECT_TRUE(extra.empty()) << Joined(extra);
       continue;
