@@ -75,7 +75,10 @@ int TakeKey(State& z);
 
 // The satellite choice dialogue: the name from the command line or a prompt.
 void ChooseSatellite(State& z, int argc, char** argv);
-// Matches SatelliteNameInput as a case-blind prefix of the names; sets CurrentSatellite.
+// Chooses the satellite SatelliteNameInput names and sets CurrentSatellite: the one
+// whose whole name it is, else the one whose designator in parentheses it is, else the
+// one whose name it begins (letters compared without regard to case). Several
+// satellites, or none, stop the run.
 void MatchSatelliteName(State& z);
 
 }  // namespace zeq

@@ -15,7 +15,7 @@ namespace zeq {
 class Clock;
 class Keyboard;
 
-constexpr int kMaxSatellites = 50;
+constexpr int kMaxSatellites = 1000;  // today's amateur feeds hold about 100 sets
 constexpr int kMaxModes = 16;
 constexpr int kMaxQth = 90;
 constexpr int kMaxMinLookAngles = 360;
@@ -241,6 +241,7 @@ struct State {
   Clock* SystemClock = nullptr;
   Keyboard* Keys = nullptr;
   Directories Dirs;
+  const char* DataVariable = nullptr;  // value of ZEQ_DATA, null when unset (main reads the environment)
 
   Constants C{};
   Settings Set{};
@@ -250,6 +251,7 @@ struct State {
   Satellite SatelliteTable[kMaxSatellites]{};
   int16_t SatelliteLast = -1;
   ModeEntry Modes[kMaxSatellites][kMaxModes]{};
+  bool ModeBlockRead[kMaxSatellites]{};  // a mode.dat block named the satellite
 
   QthLocation Qth[kMaxQth]{};  // Qth[0] is the home station
   int16_t QthLast = 0;

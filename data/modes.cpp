@@ -9,20 +9,11 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "data/console.h"
+#include "data/satellite_names.h"
 
 namespace zeq {
 
 namespace {
-
-// The last satellite whose whole name begins the block's name, or -1.
-int MatchBlock(const State& z, const char* blockName) {
-  int match = -1;
-  for (int i = 0; i <= z.SatelliteLast; ++i) {
-    const char* name = z.SatelliteTable[i].Name;
-    if (PrefixEqualNoCase(blockName, name, static_cast<int>(std::strlen(name)))) match = i;
-  }
-  return match;
-}
 
 // A line of the file that cannot be used stops the run with its number.
 struct ModeLine {
@@ -33,6 +24,47 @@ struct ModeLine {
     Fatal(" Line %d of %s must be %s\n", number, path.c_str(), wanted);
   }
 };
+
+// The name of a block: the rest of its "satellite:" line after the keyword and the
+// blanks that follow it, trailing blanks dropped.
+std::string BlockName(const char* line) {
+  const TextSpan name = TrimBlanks(line + 10);
+  return std::string(name.start, static_cast<size_t>(name.length));
+}
+
+// The one satellite that `found` holds; several print a notice and name none.
+int OnlyOne(const State& z, const NameMatches& found, const ModeLine& at, const std::string& block) {
+  if (found.count <= 1) return found.first;
+  std::fprintf(z.ConsoleOut, " Line %d of %s: satellite: %s fits %d satellites: block not used\n", at.number,
+               at.path.c_str(), block.c_str(), found.count);
+  return -1;
+}
+
+// The satellite a block names, or -1: the one whose whole name is the block's name (the
+// last of equal names), else the one whose designator in parentheses it is; else the
+// last satellite whose whole name begins the block's name; else the one whose name
+// begins with the block's name and a blank or "(" ("ISS" for "ISS (ZARYA)").
+int MatchBlock(const State& z, const std::string& block, const ModeLine& at) {
+  const NameMatches named = SatellitesNamed(z, block.c_str());
+  if (named.count > 0) return named.last;
+  const NameMatches designated = SatellitesDesignated(z, block.c_str());
+  if (designated.count > 0) return OnlyOne(z, designated, at, block);
+  int match = -1;
+  for (int i = 0; i <= z.SatelliteLast; ++i) {
+    const char* name = z.SatelliteTable[i].Name;
+    if (PrefixEqualNoCase(block.c_str(), name, static_cast<int>(std::strlen(name)))) match = i;
+  }
+  if (match >= 0 || block.empty()) return match;
+  NameMatches begun;
+  const int n = static_cast<int>(block.size());
+  for (int i = 0; i <= z.SatelliteLast; ++i) {
+    const char* name = z.SatelliteTable[i].Name;
+    if (!PrefixEqualNoCase(name, block.c_str(), n) || (name[n] != ' ' && name[n] != '(')) continue;
+    if (begun.count++ == 0) begun.first = i;
+    begun.last = i;
+  }
+  return OnlyOne(z, begun, at, block);
+}
 
 // Beacon frequency in MHz, attitude longitude and latitude in degrees: all three numbers.
 void ReadBeaconLine(State& z, int sat, const ModeLine& at, const char* line) {
@@ -99,9 +131,8 @@ void LoadModes(State& z) {
   for (int number = 1; ReadFileLine(f, z.InputLine, kLineRoom - 1); ++number) {
     const ModeLine at{path, number};
     if (PrefixEqualNoCase(z.InputLine, "satellite:", 10)) {
-      char blockName[kLineRoom] = {};
-      std::sscanf(z.InputLine, "%*s%79s", blockName);
-      sat = MatchBlock(z, blockName);
+      sat = MatchBlock(z, BlockName(z.InputLine), at);
+      if (sat >= 0) z.ModeBlockRead[sat] = true;
       blockStart = true;
       continue;
     }

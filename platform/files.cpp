@@ -10,6 +10,18 @@ namespace zeq {
 
 std::string DataPath(const Directories& d, const char* name) { return d.DataDir + name; }
 
+void UseDataDirectory(Directories& d, const char* value) {
+  if (value == nullptr || value[0] == '\0') return;
+  std::string dir = value;
+  if (dir.back() != '/') dir += '/';
+  struct stat st{};
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    Fatal(" Data directory %s (ZEQ_DATA) not found: it must hold zeq.ini, myqth.dat, nasa.dat (or kepler.dat)"
+          " and mode.dat, as ../zeq/ does\n",
+          dir.c_str());
+  d.DataDir = dir;
+}
+
 std::string WorkPath(const Directories& d, const char* name) { return d.WorkDir + name; }
 
 FILE* OpenDataFile(const Directories& d, const char* name, const char* mode) {

@@ -13,6 +13,11 @@ struct Directories {
   std::string WorkDir;              // written: select.dat and reports ("" = current)
 };
 
+// The data directory named by ZEQ_DATA (`value`, null when the variable is unset): an
+// unset or empty variable keeps "../zeq/"; a value that is not a directory stops the
+// run with one line that names it and says what it must hold.
+void UseDataDirectory(Directories& d, const char* value);
+
 // The path of a data file as the host writes it, e.g. "../zeq/zeq.ini".
 std::string DataPath(const Directories& d, const char* name);
 // The path of a file in the working directory.

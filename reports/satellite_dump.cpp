@@ -33,6 +33,13 @@ void DumpSatellites(State& z) {
     std::fprintf(out, " % 6.2f", (today - s.EpochDayNumber) - s.EpochDay);
     std::fprintf(out, " %s \n", s.Name);
   }
+  // Below the table, so that its rows stay as they are: the satellites that kept the
+  // default beacon because mode.dat has no block for them.
+  for (int i = 0; i <= z.SatelliteLast; ++i) {
+    if (z.ModeBlockRead[i]) continue;
+    const Satellite& s = z.SatelliteTable[i];
+    std::fprintf(out, " %s: no mode.dat block: beacon %.4f MHz assumed\n", s.Name, s.BeaconFrequency * 1e-6);
+  }
 }
 
 }  // namespace zeq

@@ -1,6 +1,8 @@
 // zeq <option> <parameter>: one command per run.
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "data/model.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -12,5 +14,6 @@ int main(int argc, char** argv) {
   std::unique_ptr<zeq::Keyboard> keys = zeq::MakeConsoleKeyboard(STDIN_FILENO);
   z.SystemClock = &clock;
   z.Keys = keys.get();
+  z.DataVariable = std::getenv("ZEQ_DATA");
   return zeq::RunProgram(z, argc, argv);
 }

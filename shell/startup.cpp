@@ -10,6 +10,7 @@
 #include "orbit/element_editor.h"
 #include "orbit/propagate.h"
 #include "platform/fatal.h"
+#include "platform/files.h"
 #include "reports/eclipse.h"
 #include "reports/mutual_live.h"
 #include "reports/mutual_table.h"
@@ -56,6 +57,7 @@ constexpr Command kCommands[] = {
 };
 
 void Run(State& z, int argc, char** argv) {
+  UseDataDirectory(z.Dirs, z.DataVariable);
   InitConstants(z);
   ReadSettings(z);
   DeriveConstants(z);

@@ -163,7 +163,7 @@ TEST_F(ChooseSatelliteTest, MatchesCaseBlindPrefixes) {
   const Case cases[] = {
       {{"AO-10", "AO-13"}, "ao-13", 1, " Matched your input as AO-13\n"},
       {{"AO-10", "AO-13"}, "ao-1", -1, " Multiple Names.  Please be more specific \n"},
-      {{"AO-1", "AO-13"}, "AO-1", -1, " Multiple Names.  Please be more specific \n"},
+      {{"AO-1", "AO-13"}, "AO-1", 0, " Matched your input as AO-1\n"},  // a whole name first
       {{"AO-10"}, "AO-100", -1, " Could Not Match Satellite AO-100 in List\n"},
       {{}, "AO", -1, " Could Not Match Satellite AO in List\n"},
   };

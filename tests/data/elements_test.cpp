@@ -11,6 +11,7 @@
 #include "orbit/constants.h"
 #include "platform/fatal.h"
 #include "tests/support/harness.h"
+#include "tests/support/many_sets.h"
 
 namespace zeq {
 namespace {
@@ -30,15 +31,13 @@ const Satellite* Find(const State& z, const char* name) {
   return nullptr;
 }
 
-TEST(TwoLineElements, RealSetsLoadUpToTheTableLimit) {
+TEST(TwoLineElements, RealSetsLoad) {
   Sandbox box;
   box.Write("nasa.dat", test::AmateurElements());
   State& z = Load(box);
-  EXPECT_EQ(z.SatelliteLast, 49);
+  EXPECT_EQ(z.SatelliteLast, 56);
   EXPECT_EQ(z.Format, ElementFormat::TwoLine);
-  EXPECT_EQ(box.Output(),
-            " Read in Maximum Number of Satellites 50\n"
-            " Last Satellite Read in is GREENCUBE (IO-117)\n");
+  EXPECT_EQ(box.Output(), "");
 
   const Satellite* ao7 = Find(z, "OSCAR 7 (AO-7)");  // trailing blanks of the name line dropped
   ASSERT_NE(ao7, nullptr);
@@ -248,28 +247,33 @@ TEST(TwoLineElements, BlankLinesBetweenSetsArePassedOver) {
 }
 
 TEST(TwoLineElements, TheMaximumNoticeOnlyForASetTooMany) {
-  const std::string fifty = test::ElementSets(50);
-  const std::string fiftyOne = test::ElementSets(51);
-  const std::string last = fiftyOne.substr(fifty.size());
-  const std::string notice =
-      " Read in Maximum Number of Satellites 50\n Last Satellite Read in is GREENCUBE (IO-117)\n";
+  const std::string full = test::ManyElementSets(test::AmateurElements(), kMaxSatellites);
+  const std::string oneMore = test::ManyElementSets(test::AmateurElements(), kMaxSatellites + 1);
+  const std::string last = oneMore.substr(full.size());
+  // Set 999 is the feed's set 999 % 57 = 30, CUBEBUG-2 (LO-74), in its 18th round.
+  const std::string notice = " Read in Maximum Number of Satellites 1000\n Last Satellite Read in is CUBEBUG-2 (LO-74) #17\n";
   struct Case {
     const char* name;
     std::string file;
     const char* output;
   };
   const Case cases[] = {
-      {"FiftyAndABlankLine", fifty + "\n", ""},
-      {"FiftyAndBlankLines", fifty + "\n  \n\r\n", ""},
-      {"FiftyOne", fiftyOne, notice.c_str()},
-      {"FiftyOneAfterABlankLine", fifty + "\n" + last, notice.c_str()},
+      {"FullAndABlankLine", full + "\n", ""},
+      {"FullAndBlankLines", full + "\n  \n\r\n", ""},
+      {"OneMore", oneMore, notice.c_str()},
+      {"OneMoreAfterABlankLine", full + "\n" + last, notice.c_str()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Sandbox box;
     box.Write("nasa.dat", c.file);
-    EXPECT_EQ(Load(box).SatelliteLast, 49);
+    const State& z = Load(box);
+    EXPECT_EQ(z.SatelliteLast, kMaxSatellites - 1);
     EXPECT_EQ(box.Output(), c.output);
+    // Every set is there, in file order.
+    EXPECT_STREQ(z.SatelliteTable[57].Name, "OSCAR 7 (AO-7) #1");
+    EXPECT_EQ(z.SatelliteTable[57].CatalogNumber, 90057);
+    EXPECT_EQ(z.SatelliteTable[57].MeanMotion, z.SatelliteTable[0].MeanMotion);
   }
 }
 
@@ -329,11 +333,12 @@ TEST(VerboseElements, ErrorsAndLimits) {
   EXPECT_THROW(Load(box), FatalError);
 
   std::string many;
-  for (int i = 1; i <= 51; ++i) many += "Satellite: SAT" + std::to_string(i) + "\nMean motion: 14 rev/day\n";
+  for (int i = 1; i <= kMaxSatellites + 1; ++i)
+    many += "Satellite: SAT" + std::to_string(i) + "\nMean motion: 14 rev/day\n";
   box.Write("kepler.dat", many);
   State& z = Load(box);
-  EXPECT_EQ(z.SatelliteLast, 49);
-  EXPECT_EQ(box.Output(), " Read in Maximum Number of Satellites 50\n Last Satellite Read in is SAT50\n");
+  EXPECT_EQ(z.SatelliteLast, kMaxSatellites - 1);
+  EXPECT_EQ(box.Output(), " Read in Maximum Number of Satellites 1000\n Last Satellite Read in is SAT1000\n");
 }
 
 // The keyword file reads every value by the number rule: a value that is not a finite
@@ -403,11 +408,9 @@ TEST(VerboseElements, RealSetsLoadAsTheirTwoLineForm) {
   verbose.Write("kepler.dat", AsKeywordFile(test::AmateurElements()));
   State& a = Load(twoLine);
   State& b = Load(verbose);
-  ASSERT_EQ(b.SatelliteLast, 49);
-  EXPECT_EQ(verbose.Output(),
-            " Read in Maximum Number of Satellites 50\n"
-            " Last Satellite Read in is GREENCUBE-(IO-117)\n");
-  for (int i = 0; i <= 49; ++i) {
+  ASSERT_EQ(b.SatelliteLast, 56);
+  EXPECT_EQ(verbose.Output(), "");
+  for (int i = 0; i <= 56; ++i) {
     const Satellite& x = a.SatelliteTable[i];
     const Satellite& y = b.SatelliteTable[i];
     SCOPED_TRACE(x.Name);

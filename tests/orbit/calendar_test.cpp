@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "orbit/calendar.h"
 #include "orbit/clock_state.h"
@@ -35,7 +36,8 @@ TEST(CalendarFromDayNumber, InvertsDayNumber) {
       {2026, 12, 22, 11, 2}, // Tuesday
       {2027, 1, 1, 0, 5},    // Friday
   };
-  State z;
+  const auto state = std::make_unique<State>();  // large: kept off the stack
+  State& z = *state;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
     CalendarFromDayNumber(z, DayNumber(c.year, c.month, c.day));
@@ -47,7 +49,8 @@ TEST(CalendarFromDayNumber, InvertsDayNumber) {
 }
 
 TEST(CalendarFromDayNumber, EveryDayOfTwoCenturiesRoundTrips) {
-  State z;
+  const auto state = std::make_unique<State>();  // large: kept off the stack
+  State& z = *state;
   int year = 1901, month = 1, day = 1;
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   for (float n = DayNumber(1901, 1, 1); n < DayNumber(2099, 12, 31); n += 1) {
@@ -74,7 +77,8 @@ TEST(TruncateTowardZero, TruncatesTowardZero) {
 }
 
 TEST(Atan2ByConvention, RangeFollowsAzimuthSetting) {
-  State z;
+  const auto state = std::make_unique<State>();  // large: kept off the stack
+  State& z = *state;
   InitConstants(z);
   z.Set.SignedAzimuth = 0;
   EXPECT_NEAR(Atan2ByConvention(z, -1, 0), 3 * M_PI / 2, 1e-6);
@@ -86,7 +90,8 @@ TEST(Atan2ByConvention, RangeFollowsAzimuthSetting) {
 }
 
 TEST(Constants, DerivedValues) {
-  State z;
+  const auto state = std::make_unique<State>();  // large: kept off the stack
+  State& z = *state;
   InitConstants(z);
   z.Set = {};
   DeriveConstants(z);
@@ -113,7 +118,8 @@ TEST(UpdateIntervalElapsed, CountsSecondsAcrossMinuteHourAndMidnight) {
       {{10, 59, 30}, {11, 0, 20}, 60, 0},
       {{10, 59, 30}, {11, 0, 30}, 60, 1},
   };
-  State z;
+  const auto state = std::make_unique<State>();  // large: kept off the stack
+  State& z = *state;
   for (const Case& c : cases) {
     z.Time.PreviousUpdateHour = c.previous[0];
     z.Time.PreviousUpdateMinute = c.previous[1];
@@ -131,7 +137,8 @@ TEST(ClockSnapshot, LocalAndUtcFromTheClock) {
   setenv("TZ", "EST5EDT", 1);
   tzset();
   FixedClock clock(UtcInstant(2026, 12, 22, 3, 4, 5));  // Tuesday 03:04:05 UTC
-  State z;
+  const auto state = std::make_unique<State>();  // large: kept off the stack
+  State& z = *state;
   z.SystemClock = &clock;
   const float fraction = TakeCurrentInstant(z);
   EXPECT_EQ(z.Snapshot.UtcYear, 126);

@@ -17,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "shell/startup.h"
 #include "tests/support/harness.h"
+#include "tests/support/many_sets.h"
 
 namespace zeq {
 namespace {
@@ -464,20 +465,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadSelection{"NoMatch", "UO\nAO-100\n", " No sats matched from select.dat\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SelectedTable, MoreThanFiftyMatchesStopAtFifty) {
-  std::vector<std::pair<int, std::string>> sets;
-  for (int i = 0; i < 50; ++i) sets.push_back({i, "X-" + std::to_string(i)});
+TEST(SelectedTable, MatchesPastTheListStopAtItsEnd) {
   Sandbox box;
-  box.WriteStandardFiles(Renamed(sets));
-  box.WriteWork("select.dat", "x\nX-1\n");
+  box.WriteStandardFiles(test::ManyElementSets(test::AmateurElements(), kMaxSatellites));
+  // The feed's names: each matches its set and its copies, 1000 in all; then one more.
+  std::string select;
+  const std::vector<std::string> lines = test::Lines(test::AmateurElements());
+  for (size_t i = 0; i < lines.size(); i += 3) select += lines[i].substr(0, lines[i].find_last_not_of(' ') + 1) + "\n";
+  box.WriteWork("select.dat", select + "ISS\n");
   const test::RunResult r = RunTable(box, {"s"}, UtcInstant(2026, 11, 25, 12, 0, 0), 0);
-  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 400);
   const std::vector<Frame> f = Frames(r.out);
   ASSERT_EQ(f.size(), 1u);
-  ASSERT_EQ(f[0].rows.size(), 50u);
-  EXPECT_EQ(f[0].rows[49].name, "X-49");
+  ASSERT_EQ(f[0].rows.size(), static_cast<size_t>(kMaxSatellites));
   const std::string before = r.out.substr(0, r.out.find(kClear));
-  EXPECT_NE(before.find(" select.dat matches more than 50 satellites: the first 50 are listed\n"),
+  EXPECT_NE(before.find(" select.dat matches more than 1000 satellites: the first 1000 are listed\n"),
             std::string::npos)
       << before;
 }

@@ -84,7 +84,10 @@ class DumpOfTheSample : public ::testing::Test {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, std::strlen(kHeading)), kHeading);
     std::vector<Row> rows;
-    for (const std::string& line : Lines(r.out.substr(std::strlen(kHeading)))) rows.push_back(ReadRow(line));
+    for (const std::string& line : Lines(r.out.substr(std::strlen(kHeading)))) {
+      if (line.find(": no mode.dat block: ") != std::string::npos) break;  // the notices below the table
+      rows.push_back(ReadRow(line));
+    }
     return rows;
   }
   Sandbox box;
@@ -145,7 +148,9 @@ TEST(DumpSatellites, SunAndTodaysEpochAndEmptyTable) {
   box.Write("mode.dat", "");
   const test::RunResult r = box.Run({"d"}, UtcInstant(2026, 11, 25, 20, 0, 0));  // day 329
   EXPECT_EQ(r.status, 0);
-  ASSERT_EQ(Lines(r.out).size(), 4u) << r.out;
+  ASSERT_EQ(Lines(r.out).size(), 6u) << r.out;
+  EXPECT_EQ(Lines(r.out)[4], " SUN: no mode.dat block: beacon 145.0000 MHz assumed");
+  EXPECT_EQ(Lines(r.out)[5], " TODAY: no mode.dat block: beacon 145.0000 MHz assumed");
   // The pseudo-satellite takes the Sun's distance (149597872 km as a float) and a year.
   EXPECT_EQ(Lines(r.out)[2], "  0  145.0000    0    0  149591493.9  149591493.9    525600.0  0.00000   0.00 SUN ");
   const Row today = ReadRow(Lines(r.out)[3]);

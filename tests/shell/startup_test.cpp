@@ -65,7 +65,7 @@ std::string HelpPages(bool signedAzimuth, bool plot, bool groundTrace) {
                   "\n"
                   " AOS/LOS Table (relative time).........zeq a\n"
                   "\n"
-                  " This version can handle up to 50 Satellites and up to 90 QTH locations\n"
+                  " This version can handle up to 1000 Satellites and up to 90 QTH locations\n"
                   "\n";
   s += signedAzimuth ? " Azimuth is NEGATIVE West of North and POSITIVE East of North\n"
                        " e.g. -90 is due west, +90 is due east\n"

@@ -17,6 +17,12 @@
 
 namespace zeq::test {
 
+namespace {
+// The tests run the program on data directories of their own: a ZEQ_DATA of the shell
+// that runs them must not reach the programs they start.
+const bool kDataVariableCleared = unsetenv("ZEQ_DATA") == 0;
+}  // namespace
+
 const char* const kDefaultIni =
     "10\n"
     "0.5\n"

@@ -1,0 +1,65 @@
+#include "data/satellite_names.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace zeq {
+
+namespace {
+
+// The span without its trailing blanks and tabs (leading ones are kept).
+TextSpan WithoutTrailingBlanks(TextSpan t) {
+  while (t.length > 0 && (t.start[t.length - 1] == ' ' || t.start[t.length - 1] == '\t')) --t.length;
+  return t;
+}
+
+TextSpan Whole(const char* text) { return {text, static_cast<int>(std::strlen(text))}; }
+
+template <typename Test>
+NameMatches Find(const State& z, Test test) {
+  NameMatches m;
+  for (int i = 0; i <= z.SatelliteLast; ++i) {
+    if (!test(z.SatelliteTable[i].Name)) continue;
+    if (m.count++ == 0) m.first = i;
+    m.last = i;
+  }
+  return m;
+}
+
+}  // namespace
+
+bool NameDesignator(const char* name, TextSpan* designator) {
+  const char* open = std::strrchr(name, '(');
+  if (!open) return false;
+  const char* close = std::strchr(open + 1, ')');
+  if (!close) return false;
+  *designator = {open + 1, static_cast<int>(close - open - 1)};
+  return true;
+}
+
+bool SameName(TextSpan a, TextSpan b) {
+  a = WithoutTrailingBlanks(a);
+  b = WithoutTrailingBlanks(b);
+  if (a.length != b.length) return false;
+  for (int i = 0; i < a.length; ++i)
+    if (std::tolower(static_cast<unsigned char>(a.start[i])) != std::tolower(static_cast<unsigned char>(b.start[i])))
+      return false;
+  return true;
+}
+
+bool SameName(const char* a, const char* b) { return SameName(Whole(a), Whole(b)); }
+
+NameMatches SatellitesNamed(const State& z, const char* text) {
+  if (IsBlank(text)) return {};
+  return Find(z, [&](const char* name) { return SameName(name, text); });
+}
+
+NameMatches SatellitesDesignated(const State& z, const char* text) {
+  if (IsBlank(text)) return {};
+  return Find(z, [&](const char* name) {
+    TextSpan designator{};
+    return NameDesignator(name, &designator) && SameName(designator, Whole(text));
+  });
+}
+
+}  // namespace zeq
