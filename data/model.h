@@ -183,7 +183,8 @@ struct LookAngles {
 };
 
 struct SunState {
-  float SunVector[3];    // AU, celestial frame
+  float SunVector[3];    // unit direction of the Sun, celestial frame
+  float SunDistance;     // AU, from the Earth's centre
   float SunAngleSine;    // -
   float Illumination;    // percent
   char EclipseStatus[6]; // "  +  ", "  -  ", " ECL ", " vis "
