@@ -75,7 +75,8 @@ int SecondOfDay(const std::string& t) {
 // The shadow entries and exits of ISS of the sample element set on 25 November 2026, at
 // one-second steps, against an independent computation: python3-ephem 4.1.4 (SGP4 on the
 // same element set, its own Sun and shadow), EarthSatellite.eclipsed bisected to a
-// millisecond, gave entry 00:40:25.8, exit 01:15:18.2, entry 02:13:21.4, exit 02:48:12.2.
+// millisecond, gave entry 00:40:25.8, exit 01:15:18.2, entry 02:13:21.4, exit 02:48:12.2
+// (tests/reports/make_eclipse_reference.py prints them).
 // The model here agrees within about 3 s; with a Sun vector of the Sun's length (0.987
 // AU in November) the narrower shadow put the entries about 8 s late.
 TEST(EclipsePrediction, IssEntriesAndExitsAgreeWithAnIndependentComputation) {
