@@ -1,5 +1,6 @@
 #include "data/element_writers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -50,14 +51,17 @@ void WriteTwoLineSet(FILE* f, const ElementValues& e) {
 void WriteVerboseSet(FILE* f, const ElementValues& e) {
   std::fprintf(f, "Satellite: %s\n", e.Name);
   std::fprintf(f, "Catalog number: %d\n", static_cast<int>(e.CatalogNumber));
-  std::fprintf(f, "Epoch time:     %02d%9.6f\n", TwoDigitYear(static_cast<float>(e.EpochYear)), e.EpochDay);
+  const int dayDecimals = std::max(6, e.EpochDayDecimals);
+  std::fprintf(f, "Epoch time:     %02d%*.*f\n", TwoDigitYear(static_cast<float>(e.EpochYear)), dayDecimals + 3,
+               dayDecimals, e.EpochDay);
   std::fprintf(f, "Element set:    %d\n", e.ElementSetNumber);
   std::fprintf(f, "Inclination:    %12.6f\n", e.Inclination);
   std::fprintf(f, "RA of node:     %12.6f\n", e.Raan);
   std::fprintf(f, "Eccentricity:   %12.6f\n", e.Eccentricity);
   std::fprintf(f, "Arg of perigee: %12.6f\n", e.ArgOfPerigee);
   std::fprintf(f, "Mean anomaly:   %12.6f\n", e.MeanAnomaly);
-  std::fprintf(f, "Mean motion:    %12.6f\n", e.MeanMotion);
+  const int motionDecimals = std::max(6, e.MeanMotionDecimals);
+  std::fprintf(f, "Mean motion:    %*.*f\n", motionDecimals + 6, motionDecimals, e.MeanMotion);
   std::fprintf(f, "Decay rate:     %12.10f\n", e.DecayRate);
   std::fprintf(f, "Epoch rev:      %7.0f\n", e.EpochRev);
   std::fputs("\n", f);

@@ -21,6 +21,8 @@ struct ElementValues {
   double MeanMotion;    // rev/day
   double DecayRate;     // rev/day^2
   double EpochRev;      // revolution number at epoch
+  int EpochDayDecimals;    // decimals the epoch day was read with (verbose file), digits
+  int MeanMotionDecimals;  // decimals the mean motion was read with (verbose file), digits
 };
 
 // The name line and the two element lines of the two-line format, each element line
@@ -28,7 +30,8 @@ struct ElementValues {
 // last two digits, the catalog and revolution numbers as their last five.
 void WriteTwoLineSet(FILE* f, const ElementValues& e);
 
-// The keyword lines of the verbose format and an empty line.
+// The keyword lines of the verbose format and an empty line. The epoch day and the mean
+// motion have six decimals, or as many as they were read with when that is more.
 void WriteVerboseSet(FILE* f, const ElementValues& e);
 
 }  // namespace zeq

@@ -65,7 +65,7 @@ void SetNewSatelliteDefaults(State& z, int index) {
   Satellite& s = z.SatelliteTable[index];
   s.AttitudeKnown = 0;
   s.ModeCount = 0;
-  s.BeaconFrequency = 145000000.0f;
+  s.BeaconFrequency = 145000000.0;
   s.AttitudeLat = 0;
   s.AttitudeLon = 0;
   ModeEntry& row = z.Modes[index][0];
@@ -194,7 +194,7 @@ bool ParseTwoLineSet(Satellite& s, const char* line1, const char* line2, SetFaul
   }
   s.CatalogNumber = static_cast<int32_t>(catalog);
   s.EpochYear = FullEpochYear(static_cast<int>(year));
-  s.EpochDay = static_cast<float>(day);
+  s.EpochDay = day;
   s.DecayRate = static_cast<float>(decay);
   s.ElementSetNumber = static_cast<int16_t>(elementSet);
   s.Inclination = static_cast<float>(inclination);
@@ -203,7 +203,7 @@ bool ParseTwoLineSet(Satellite& s, const char* line1, const char* line2, SetFaul
   s.Eccentricity = static_cast<float>(static_cast<float>(eccentricity) * 1e-7);
   s.ArgOfPerigee = static_cast<float>(perigee);
   s.MeanAnomaly = static_cast<float>(anomaly);
-  s.MeanMotion = static_cast<float>(meanMotion);
+  s.MeanMotion = meanMotion;
   s.EpochRev = static_cast<float>(rev);
   return true;
 }
@@ -297,7 +297,6 @@ constexpr KeywordValue kValues[] = {
     {Keyword::Eccentricity, &kEccentricityRule, &Satellite::Eccentricity},
     {Keyword::Perigee, &kPerigeeRule, &Satellite::ArgOfPerigee},
     {Keyword::Anomaly, &kAnomalyRule, &Satellite::MeanAnomaly},
-    {Keyword::MeanMotion, &kMeanMotionRule, &Satellite::MeanMotion},
     {Keyword::Decay, &kDecayRule, &Satellite::DecayRate},
     {Keyword::EpochRev, &kEpochRevRule, &Satellite::EpochRev},
 };
@@ -318,6 +317,14 @@ double KeywordNumber(const std::string& path, int lineNumber, const char* text, 
   return v;
 }
 
+// The number of digits after the decimal point of the first word of text.
+int16_t DecimalsOfWord(const char* text) {
+  const char* p = text + std::strspn(text, " \t");
+  p += std::strcspn(p, ". \t");
+  if (*p != '.') return 0;
+  return static_cast<int16_t>(std::strspn(p + 1, "0123456789"));
+}
+
 // Stores the value that follows the keyword (its text starts at `value`).
 void StoreVerboseValue(Satellite& s, Keyword keyword, const char* value, const std::string& path, int lineNumber) {
   switch (keyword) {
@@ -333,9 +340,14 @@ void StoreVerboseValue(Satellite& s, Keyword keyword, const char* value, const s
       if (!std::isdigit(static_cast<unsigned char>(p[0])) || !std::isdigit(static_cast<unsigned char>(p[1])))
         Fatal(" Cant read line %d of %s\n", lineNumber, path.c_str());
       s.EpochYear = FullEpochYear((p[0] - '0') * 10 + (p[1] - '0'));
-      s.EpochDay = static_cast<float>(KeywordNumber(path, lineNumber, p + 2, kEpochDayRule));
+      s.EpochDay = KeywordNumber(path, lineNumber, p + 2, kEpochDayRule);
+      s.EpochDayDecimals = DecimalsOfWord(p + 2);
       return;
     }
+    case Keyword::MeanMotion:
+      s.MeanMotion = KeywordNumber(path, lineNumber, value, kMeanMotionRule);
+      s.MeanMotionDecimals = DecimalsOfWord(value);
+      return;
     default:
       break;
   }

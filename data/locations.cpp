@@ -89,7 +89,13 @@ void LoadLocationList(State& z) {
     if (PrefixEqualNoCase(line, "stophere", 8)) {
       if (!next()) break;
       inside = false;
-      continue;  // the line after "stophere" is passed over whatever it holds
+      // The line after "stophere" is passed over whatever it holds; when it opens another
+      // block, that block is not loaded, and the user is told why.
+      if (PrefixEqualNoCase(line, "starthere", 9))
+        std::fprintf(z.ConsoleOut,
+                     " Line %d of %s: a starthere right after stophere is passed over, its block is not loaded\n",
+                     lineNumber, path.c_str());
+      continue;
     }
     if (!inside || IsBlank(line)) continue;
     LocationLine l;

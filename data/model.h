@@ -28,14 +28,16 @@ struct Satellite {
   int16_t ModeCount;          // mode rows read from the mode file, 0..16
   int32_t CatalogNumber;      // catalog number (kept whole: numbers pass 32767)
   int16_t ElementSetNumber;   // element set number
-  float EpochYear;            // year of the epoch, with century
-  float EpochDay;             // day of year with fraction; after setup only the fraction, days
+  // The epoch and the mean motion are held in double from the moment they are read, so
+  // that the writers give back the digits of the file (a float keeps 7 of the 13).
+  double EpochYear;           // year of the epoch, with century
+  double EpochDay;            // day of year with fraction; after setup only the fraction, days
   float Inclination;          // deg as loaded, rad after setup
   float Raan;                 // right ascension of the node: deg, then rad
   float Eccentricity;         // plain ratio
   float ArgOfPerigee;         // deg, then rad
   float MeanAnomaly;          // deg, then rad
-  float MeanMotion;           // rev/day, then rad/day
+  double MeanMotion;          // rev/day, then rad/day
   float DecayRate;            // rev/day^2, then rad/day^2
   float EpochRev;             // revolution number at epoch (plus revcor.dat), revolutions
   float MeanMotionPerSecond;  // rad/s
@@ -48,12 +50,14 @@ struct Satellite {
   float PerigeeRate;          // rad/day
   float DecayFactor;          // 1/day
   float EpochDayNumber;       // day number of the epoch's whole day, days
-  float BeaconFrequency;      // Hz
+  double BeaconFrequency;     // Hz (double: 10489.55 MHz is not a float's number of Hz)
   float AttitudeLat;          // rad
   float AttitudeLon;          // rad
   float AttitudeVector[3];    // unit vector in the orbit-plane frame
   float PeriodMinutes;        // minutes
   char Name[kNameRoom];       // NUL-terminated, at most 39 characters
+  int16_t EpochDayDecimals;   // decimals of the epoch day as read (verbose file), digits
+  int16_t MeanMotionDecimals; // decimals of the mean motion as read (verbose file), digits
 };
 
 struct ModeEntry {
@@ -179,7 +183,8 @@ struct LookAngles {
 };
 
 struct SunState {
-  float SunVector[3];    // AU, celestial frame
+  float SunVector[3];    // unit direction of the Sun, celestial frame
+  float SunDistance;     // AU, from the Earth's centre
   float SunAngleSine;    // -
   float Illumination;    // percent
   char EclipseStatus[6]; // "  +  ", "  -  ", " ECL ", " vis "

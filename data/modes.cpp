@@ -74,9 +74,11 @@ void ReadBeaconLine(State& z, int sat, const ModeLine& at, const char* line) {
     if (!ReadFloatWord(p, &value, &p)) at.CantRead();
   if (!(v[0] >= 0.01 && v[0] <= 300000) || !(v[1] >= -360 && v[1] <= 360) || !(v[2] >= -90 && v[2] <= 90))
     at.MustBe("a beacon from 0.01 to 300000 MHz, an alon from -360 to 360 and an alat from -90 to 90 (degrees)");
-  const float beacon = static_cast<float>(v[0]), alon = static_cast<float>(v[1]), alat = static_cast<float>(v[2]);
+  // The beacon stays in double: 10489.55 MHz prints back as 10489.55.
+  const double beacon = v[0];
+  const float alon = static_cast<float>(v[1]), alat = static_cast<float>(v[2]);
   Satellite& s = z.SatelliteTable[sat];
-  s.BeaconFrequency = static_cast<float>(beacon * 1000000.0);
+  s.BeaconFrequency = beacon * 1000000.0;
   s.AttitudeLon = static_cast<float>(alon / (180.0 / z.C.Pi));
   s.AttitudeLat = static_cast<float>(alat / (180.0 / z.C.Pi));
   s.AttitudeKnown = (alon != 0 || alat != 0) ? 1 : 0;

@@ -68,8 +68,10 @@ int16_t UpdateIntervalElapsed(const State& z, float seconds) {
     dm += 60;
     h -= 1;
   }
+  // The hours of day wrap at midnight: 23:30 to 00:30 is one hour (counting it as none
+  // froze a live display with an interval of an hour or more until 23:30 came again).
   double dh = h - t.PreviousUpdateHour;
-  if (dh < 0) dh = 0;
+  if (dh < 0) dh += 24;
   return dh * 3600 + dm * 60 + s >= seconds ? 1 : 0;
 }
 

@@ -35,6 +35,8 @@ ElementValues InFileUnits(const State& z, int index) {
   e.MeanMotion = s.MeanMotion / turn;
   e.DecayRate = s.DecayRate / turn;
   e.EpochRev = s.EpochRev;
+  e.EpochDayDecimals = s.EpochDayDecimals;
+  e.MeanMotionDecimals = s.MeanMotionDecimals;
   return e;
 }
 
@@ -131,17 +133,24 @@ void EditElements(State& z, int16_t index, ElementValues& e) {
   }
   // The day of the year stays as shown when only the year changes; the whole days are
   // counted again from the start of the (new) epoch year.
-  if (AskReal(z, kDay, e.EpochDay, &v)) e.EpochDay = v;
+  // A typed value is written with the file's own number of decimals, one left alone
+  // with the decimals it was read with.
+  if (AskReal(z, kDay, e.EpochDay, &v)) {
+    e.EpochDay = v;
+    e.EpochDayDecimals = s.EpochDayDecimals = 0;
+  }
   const double wholeDays = std::trunc(e.EpochDay);
   s.EpochDayNumber = static_cast<float>(DayNumber(s.EpochYear, 1, 0) + wholeDays);
-  s.EpochDay = static_cast<float>(e.EpochDay - wholeDays);
+  s.EpochDay = e.EpochDay - wholeDays;
 
-  // The other fields are stored in the setup units: value / divisor x multiplier.
+  // The other fields are stored in the setup units: value / divisor x multiplier; the
+  // mean motion, held in double, through its own member.
   struct Scaled {
     const Field& field;
     double ElementValues::*shown;
     float Satellite::*stored;
     double divisor, multiplier;
+    double Satellite::*storedDouble = nullptr;
   };
   const Scaled scaled[] = {
       {kInclination, &ElementValues::Inclination, &Satellite::Inclination, degrees, 1},
@@ -149,14 +158,19 @@ void EditElements(State& z, int16_t index, ElementValues& e) {
       {kEccentricity, &ElementValues::Eccentricity, &Satellite::Eccentricity, 1, 1},
       {kPerigee, &ElementValues::ArgOfPerigee, &Satellite::ArgOfPerigee, degrees, 1},
       {kAnomaly, &ElementValues::MeanAnomaly, &Satellite::MeanAnomaly, degrees, 1},
-      {kMeanMotion, &ElementValues::MeanMotion, &Satellite::MeanMotion, 1, turn},
+      {kMeanMotion, &ElementValues::MeanMotion, nullptr, 1, turn, &Satellite::MeanMotion},
       {kDecay, &ElementValues::DecayRate, &Satellite::DecayRate, 1, turn},
       {kOrbit, &ElementValues::EpochRev, &Satellite::EpochRev, 1, 1},
   };
   for (const Scaled& f : scaled) {
     if (!AskReal(z, f.field, e.*f.shown, &v)) continue;
     e.*f.shown = v;
-    s.*f.stored = static_cast<float>(v / f.divisor * f.multiplier);
+    if (f.storedDouble) {
+      s.*f.storedDouble = v / f.divisor * f.multiplier;
+      e.MeanMotionDecimals = s.MeanMotionDecimals = 0;
+    }
+    else
+      s.*f.stored = static_cast<float>(v / f.divisor * f.multiplier);
   }
 }
 

@@ -42,11 +42,12 @@ void PrepareSatellites(State& z) {
     s.Raan = F(s.Raan / dpr);
     s.ArgOfPerigee = F(s.ArgOfPerigee / dpr);
     s.MeanAnomaly = F(s.MeanAnomaly / dpr);
-    s.MeanMotion = F(static_cast<double>(s.MeanMotion) * c.TwoPi);
+    s.MeanMotion = s.MeanMotion * c.TwoPi;
     s.DecayRate = F(static_cast<double>(s.DecayRate) * c.TwoPi);
-    const double wholeDays = TruncateTowardZero(s.EpochDay);
+    // The fraction is formed from the day as read, before any rounding.
+    const double wholeDays = std::trunc(s.EpochDay);
     s.EpochDayNumber = F(DayNumber(s.EpochYear, 1, 0) + wholeDays);
-    s.EpochDay = F(s.EpochDay - wholeDays);
+    s.EpochDay = s.EpochDay - wholeDays;
     s.MeanMotionPerSecond = F(s.MeanMotion / 86400.0);
     const double n = s.MeanMotionPerSecond;
     s.SemiMajorAxis = F(std::pow(c.EarthGM / n / n, static_cast<double>(c.OneThird)));

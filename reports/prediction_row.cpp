@@ -1,5 +1,6 @@
 #include "reports/prediction_row.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "orbit/constants.h"
@@ -14,8 +15,11 @@ namespace zeq {
 
 namespace {
 
-// A column value rounded half up, negative values too: -1.2 gives 0, -1.6 gives -1.
-double Rounded(double v) { return TruncateTowardZero(static_cast<float>(v + 0.5)); }
+// A column value rounded to the nearest whole number, halves up: -167.2 gives -167 and
+// -1.6 gives -2 (adding 0.5 and cutting toward zero moved negative values up by one).
+// The sum is rounded to the float it was always held in, so that positive values print
+// as before.
+double Rounded(double v) { return std::floor(static_cast<float>(v + 0.5)); }
 
 }  // namespace
 

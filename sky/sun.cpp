@@ -35,14 +35,17 @@ void UpdateSunIllumination(State& z) {
   SunState& sun = z.Sun;
   const double t = s.DaysSinceEpoch;
 
-  // Sun position: mean anomaly, true longitude, distance, celestial vector.
+  // Sun position: mean anomaly, true longitude, distance, celestial direction. The
+  // sun angle, the shadow, the dark-sky test and SAZ/SEL all want the direction: a
+  // vector of the distance's length (0.983 to 1.017 AU) would narrow or widen the
+  // shadow cylinder by up to 1.7 % and move eclipse entries and exits by many seconds.
   const SunAngles angles = SunAnglesAt(z, t);
   const double m = angles.MeanAnomaly;
   const double l = angles.TrueLongitude;
-  const double rho = F(1.00014 - 0.01671 * std::cos(m) - 0.00014 * std::cos(2 * m));
-  sun.SunVector[0] = F(rho * std::cos(l));
-  sun.SunVector[1] = F(rho * std::sin(l) * c.CosObliquity);
-  sun.SunVector[2] = F(rho * std::sin(l) * c.SinObliquity);
+  sun.SunDistance = F(1.00014 - 0.01671 * std::cos(m) - 0.00014 * std::cos(2 * m));
+  sun.SunVector[0] = F(std::cos(l));
+  sun.SunVector[1] = F(std::sin(l) * c.CosObliquity);
+  sun.SunVector[2] = F(std::sin(l) * c.SinObliquity);
   const double sx = sun.SunVector[0], sy = sun.SunVector[1], sz = sun.SunVector[2];
 
   // Sun angle and illumination of the side panels.

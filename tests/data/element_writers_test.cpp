@@ -18,7 +18,7 @@ namespace {
 using test::Sandbox;
 
 const ElementValues kBase{"TEST SAT", 43700, 999, 2026, 328.55633844, 101.9864, 343.4523, 0.0012238,
-                          184.2864, 327.4930, 12.53700728, -4.0e-7, 38061};
+                          184.2864, 327.4930, 12.53700728, -4.0e-7, 38061, 0, 0};
 
 std::string Written(void (*write)(FILE*, const ElementValues&), const ElementValues& e) {
   char* buffer = nullptr;
@@ -103,7 +103,8 @@ TEST(WriteTwoLineSet, ExactLines) {
             "2 43700 101.9864 343.4523 0012238 184.2864 327.4930 12.53700728380619\n");
 }
 
-// The written sets load back as the values written, within the reader's float precision.
+// The written sets load back as the values written, within the reader's float precision;
+// the epoch and the mean motion, held in double, exactly as the file holds them.
 TEST(ElementWriters, BothFormatsLoadBack) {
   ElementValues b = kBase;
   b.Name = "OTHER";
@@ -129,15 +130,15 @@ TEST(ElementWriters, BothFormatsLoadBack) {
       EXPECT_STREQ(s.Name, e.Name);
       EXPECT_EQ(s.CatalogNumber, e.CatalogNumber);
       EXPECT_EQ(s.ElementSetNumber, e.ElementSetNumber);
-      EXPECT_EQ(s.EpochYear, static_cast<float>(e.EpochYear));
-      EXPECT_FLOAT_EQ(s.EpochDay, static_cast<float>(e.EpochDay));
+      EXPECT_EQ(s.EpochYear, e.EpochYear);
+      // The keyword file holds six decimals of the epoch day, the eccentricity and the mean motion.
+      EXPECT_NEAR(s.EpochDay, e.EpochDay, verbose ? 5e-7 : 0);
       EXPECT_FLOAT_EQ(s.Inclination, static_cast<float>(e.Inclination));
       EXPECT_FLOAT_EQ(s.Raan, static_cast<float>(e.Raan));
-      // The keyword file holds six decimals of the eccentricity and the mean motion.
       EXPECT_NEAR(s.Eccentricity, static_cast<float>(e.Eccentricity), verbose ? 5e-7 : 0);
       EXPECT_FLOAT_EQ(s.ArgOfPerigee, static_cast<float>(e.ArgOfPerigee));
       EXPECT_FLOAT_EQ(s.MeanAnomaly, static_cast<float>(e.MeanAnomaly));
-      EXPECT_NEAR(s.MeanMotion, static_cast<float>(e.MeanMotion), verbose ? 5e-7 : 0);
+      EXPECT_NEAR(s.MeanMotion, e.MeanMotion, verbose ? 5e-7 : 0);
       EXPECT_FLOAT_EQ(s.DecayRate, static_cast<float>(e.DecayRate));
       EXPECT_EQ(s.EpochRev, static_cast<float>(e.EpochRev));
     }
@@ -162,6 +163,12 @@ TEST(WriteVerboseSet, ExactLines) {
             "Decay rate:     -0.0000004000\n"
             "Epoch rev:        38061\n"
             "\n");
+  // A day and a mean motion read with more decimals than six are written with them all.
+  e.EpochDayDecimals = 8;
+  e.MeanMotionDecimals = 8;
+  const std::string lines = Written(WriteVerboseSet, e);
+  EXPECT_NE(lines.find("Epoch time:     05328.55633844\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("Mean motion:       12.53700728\n"), std::string::npos) << lines;
 }
 
 }  // namespace

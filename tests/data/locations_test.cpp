@@ -85,8 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Block{"LineAfterStartIsLoaded", "starthere\n1 2 3 w First\n2 3 4 w Second\nstophere\n", {"First", "Second"}},
         Block{"MarkersInAnyCaseAndWithText", "StartHere: my friends\n1 2 3 w A\nSTOPHERE now\n", {"A"}},
-        Block{"LineAfterStopIsSkippedEvenAStart",
-              "starthere\n1 2 3 w A\nstophere\nstarthere\n4 5 6 w B\nstophere\n", {"A"}},
         Block{"StopRightAfterStart", "starthere\nstophere\n1 2 3 w A\n", {}},
         Block{"SecondBlock", "starthere\n1 2 3 w A\nstophere\n\nstarthere\n4 5 6 w B\n", {"A", "B"}},
         Block{"StartOnTheLastLine", "1 2 3 w A\nstarthere", {}},
@@ -95,6 +93,19 @@ INSTANTIATE_TEST_SUITE_P(
         Block{"EmptyFile", "", {}},
         Block{"CrLfLineEnds", "starthere\r\n1 2 3 w A\r\nstophere\r\n", {"A"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A second block that opens on the line right after "stophere" is passed over, with a
+// one-line notice naming that line; one with a line between loads without a notice.
+TEST(LoadLocationList, SecondBlockRightAfterStopIsNoticed) {
+  Sandbox box;
+  box.Write("qth.dat", "starthere\n1 2 3 w A\nstophere\nStartHere\n4 5 6 w B\nstophere\n\nstarthere\n7 8 9 w C\n");
+  State& z = box.Prepare(0);
+  LoadLocationList(z);
+  EXPECT_EQ(Names(z), (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(box.Output(), " Line 4 of " + box.DataDir() +
+                              "qth.dat: a starthere right after stophere is passed over, its block is not loaded\n"
+                              " Read in 2 locations\n");
+}
 
 TEST(LoadLocationList, LinesThatAreNoLocationsArePassedOverByNumber) {
   Sandbox box;

@@ -72,6 +72,18 @@ TEST(Modes, SecondBlockAppendsAndOverwritesBeacon) {
   EXPECT_STREQ(z.Modes[1][1].ModeName, "B");
 }
 
+// A beacon keeps the digits it was typed with: 10489.55 MHz is not 10489.5498 MHz.
+TEST(Modes, BeaconPrintsAsRead) {
+  Sandbox box;
+  box.WriteStandardFiles(test::ReadSourceFile("sample/zeq/nasa.dat"));
+  box.Write("mode.dat", "satellite: AO-07\n10489.55 0 0\nsatellite: AO-10\n145.8 0 0\n");
+  const test::RunResult r = box.Run({"d"}, 0);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(" 10489.5500 "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  145.8000 "), std::string::npos) << r.out;
+  EXPECT_EQ(box.Last().SatelliteTable[0].BeaconFrequency, 10489.55e6);
+}
+
 TEST(Modes, SixteenModesFitASeventeenthStops) {
   std::string block = "satellite: FO-29\n435 0 0\n";
   for (int i = 0; i < 16; ++i) block += std::to_string(i * 16) + " " + std::to_string(i * 16 + 16) + " M\n";

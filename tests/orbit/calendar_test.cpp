@@ -117,6 +117,12 @@ TEST(UpdateIntervalElapsed, CountsSecondsAcrossMinuteHourAndMidnight) {
       {{0, 0, 0}, {0, 0, 0}, 0, 1},
       {{10, 59, 30}, {11, 0, 20}, 60, 0},
       {{10, 59, 30}, {11, 0, 30}, 60, 1},
+      // An hour or more across midnight: the hours of day wrap at 24.
+      {{23, 30, 0}, {0, 29, 59}, 3600, 0},
+      {{23, 30, 0}, {0, 30, 0}, 3600, 1},
+      {{22, 0, 0}, {0, 59, 59}, 10800, 0},
+      {{22, 0, 0}, {1, 0, 0}, 10800, 1},
+      {{12, 0, 0}, {11, 59, 59}, 86399, 1},
   };
   const auto state = std::make_unique<State>();  // large: kept off the stack
   State& z = *state;

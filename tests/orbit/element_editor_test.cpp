@@ -156,6 +156,51 @@ TEST(ElementEditor, OnlyLineEndsWriteEverySatelliteUnchanged) {
   }
 }
 
+// Every epoch and mean motion that no answer changed is written with the digits it was
+// read with: the two-line columns (nasa.tmp and newnasa.dat) and the keyword values
+// (kepler.tmp), over the shipped sample and the 50 sets of amateur.tle that load.
+TEST(ElementEditor, UntouchedEpochsAndMeanMotionsKeepTheirDigits) {
+  for (const char* source : {"sample/zeq/nasa.dat", "tests/data/amateur.tle"}) {
+    SCOPED_TRACE(source);
+    std::vector<std::string> in = Lines(test::ReadSourceFile(source));
+    in.resize(std::min<size_t>(in.size(), 3 * kMaxSatellites));
+    std::string sets;
+    for (const std::string& line : in) sets += line + "\n";
+
+    Sandbox box;
+    ASSERT_EQ(Edit(box, "nasa.dat", sets, Answers(0, {})).status, 0);
+    for (const char* written : {"nasa.tmp", "newnasa.dat"}) {
+      SCOPED_TRACE(written);
+      const std::vector<std::string> out = Lines(box.ReadWork(written));
+      ASSERT_EQ(out.size(), in.size());
+      for (size_t i = 0; i < out.size(); i += 3) {
+        EXPECT_EQ(out[i + 1].substr(18, 14), in[i + 1].substr(18, 14)) << in[i];  // epoch year and day
+        EXPECT_EQ(out[i + 2].substr(52, 11), in[i + 2].substr(52, 11)) << in[i];  // mean motion
+      }
+    }
+
+    Sandbox verbose;
+    const std::string keywords = KeywordFile(sets);
+    ASSERT_EQ(Edit(verbose, "kepler.dat", keywords, Answers(0, {})).status, 0);
+    // The value of each "Epoch time:" and "Mean motion:" line, in file order.
+    auto values = [](const std::string& text) {
+      std::vector<std::string> found;
+      for (const std::string& line : Lines(text))
+        for (const char* key : {"Epoch time:", "Mean motion:"})
+          if (line.rfind(key, 0) == 0) {
+            std::istringstream words(line.substr(std::strlen(key)));
+            std::string word;
+            words >> word;
+            found.push_back(word);
+          }
+      return found;
+    };
+    const std::vector<std::string> read = values(keywords);
+    ASSERT_EQ(read.size(), 2 * in.size() / 3);
+    EXPECT_EQ(values(verbose.ReadWork("kepler.tmp")), read);
+  }
+}
+
 struct TypedValue {
   const char* name;
   Prompt prompt;

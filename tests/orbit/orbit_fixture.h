@@ -21,14 +21,14 @@ namespace zeq::test {
 // Elements in the units of the element files (degrees, revolutions per day).
 struct Elements {
   const char* name;
-  float epochYear;
-  float epochDay;
+  double epochYear;
+  double epochDay;
   float inclination;
   float raan;
   float eccentricity;
   float argOfPerigee;
   float meanAnomaly;
-  float meanMotion;
+  double meanMotion;
   float decayRate;
   float epochRev;
 };
@@ -61,7 +61,7 @@ inline int16_t AddSatellite(State& z, const Elements& e) {
   s.MeanMotion = e.meanMotion;
   s.DecayRate = e.decayRate;
   s.EpochRev = e.epochRev;
-  s.BeaconFrequency = 145000000.0f;
+  s.BeaconFrequency = 145000000.0;
   ModeEntry& row = z.Modes[i][0];
   row.PhaseStart = 0;
   row.PhaseEnd = 256;
@@ -86,14 +86,14 @@ inline Elements ShippedElements(const std::string& name) {
     Elements e{};
     e.name = kept.c_str();
     e.epochYear = static_cast<float>(yy < 57 ? 2000 + yy : 1900 + yy);
-    e.epochDay = num(l1, 20, 12);
+    e.epochDay = std::atof(l1.substr(20, 12).c_str());
     e.decayRate = num(l1, 33, 10);
     e.inclination = num(l2, 8, 8);
     e.raan = num(l2, 17, 8);
     e.eccentricity = static_cast<float>(std::atof(("0." + l2.substr(26, 7)).c_str()));
     e.argOfPerigee = num(l2, 34, 8);
     e.meanAnomaly = num(l2, 43, 8);
-    e.meanMotion = num(l2, 52, 11);
+    e.meanMotion = std::atof(l2.substr(52, 11).c_str());
     e.epochRev = num(l2, 63, 5);
     return e;
   }

@@ -67,6 +67,42 @@ TEST(EclipsePrediction, WholeOrbitOrInView) {
   }
 }
 
+// Seconds of the day of a row time hhmmss.
+int SecondOfDay(const std::string& t) {
+  return std::stoi(t.substr(0, 2)) * 3600 + std::stoi(t.substr(2, 2)) * 60 + std::stoi(t.substr(4, 2));
+}
+
+// The shadow entries and exits of ISS of the sample element set on 25 November 2026, at
+// one-second steps, against an independent computation: python3-ephem 4.1.4 (SGP4 on the
+// same element set, its own Sun and shadow), EarthSatellite.eclipsed bisected to a
+// millisecond, gave entry 00:40:25.8, exit 01:15:18.2, entry 02:13:21.4, exit 02:48:12.2
+// (tests/reports/make_eclipse_reference.py prints them).
+// The model here agrees within about 3 s; with a Sun vector of the Sun's length (0.987
+// AU in November) the narrower shadow put the entries about 8 s late.
+TEST(EclipsePrediction, IssEntriesAndExitsAgreeWithAnIndependentComputation) {
+  Sandbox box;
+  box.WriteStandardFiles(test::ReadSourceFile("sample/zeq/nasa.dat"));
+  ASSERT_EQ(Eclipses(box, {"", "11 25 2026", "1", "-1", "ecl.txt"}).status, 0);
+  // The first eclipsed second of each run of eclipsed rows, and the first sunlit one after it.
+  std::vector<int> crossings;
+  int previous = -10;
+  for (const ReportRow& r : Rows(box.ReadWork("ecl.txt"))) {
+    const int t = SecondOfDay(r.Time());
+    if (t != previous + 1) {
+      if (previous >= 0) crossings.push_back(previous + 1);
+      crossings.push_back(t);
+    }
+    previous = t;
+  }
+  ASSERT_GE(crossings.size(), 4u);
+  const double reference[] = {40 * 60 + 25.8, 3600 + 15 * 60 + 18.2, 2 * 3600 + 13 * 60 + 21.4,
+                              2 * 3600 + 48 * 60 + 12.2};
+  for (int i = 0; i < 4; ++i) {
+    // The true crossing lies within the second before the first row of the new state.
+    EXPECT_NEAR(crossings[static_cast<size_t>(i)] - 0.5, reference[i], 4.5) << (i % 2 ? "exit " : "entry ") << i / 2;
+  }
+}
+
 TEST(EclipsePrediction, NoEclipsesFound) {
   struct Case {
     const char* days;

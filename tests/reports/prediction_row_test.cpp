@@ -44,15 +44,16 @@ TEST(PrintPredictionRow, Columns) {
   z.Look.RangeRate = 1.0f;
   z.Sat.MeanAnomalyNow = static_cast<float>(90 * kDeg);
   std::memcpy(z.Sun.EclipseStatus, "  +  ", 6);
-  EXPECT_EQ(RowText(box, z), "    2351  123    0    1235   46     -484    64.0  ---   +  \n");
+  EXPECT_EQ(RowText(box, z), "    2351  123   -1    1235   46     -484    64.0  ---   +  \n");
 }
 
-// Each value v prints as v + 0.5 truncated toward zero, negative values too.
-TEST(PrintPredictionRow, RoundsHalfUpAlsoBelowZero) {
+// Each value prints as the nearest whole number (halves up), negative values too; never "-0".
+TEST(PrintPredictionRow, RoundsToTheNearestAlsoBelowZero) {
   struct Case {
     double elevation;
     const char* shown;
-  } cases[] = {{1.4, "   1"}, {1.5, "   2"}, {-0.4, "   0"}, {-1.2, "   0"}, {-1.6, "  -1"}, {-2.6, "  -2"}};
+  } cases[] = {{1.4, "   1"},  {1.5, "   2"},  {-0.4, "   0"}, {-0.5, "   0"},
+               {-1.2, "  -1"}, {-1.6, "  -2"}, {-2.6, "  -3"}, {-89.5, " -89"}};
   Sandbox box;
   State& z = RowScene(box);
   for (const Case& c : cases) {
@@ -60,6 +61,9 @@ TEST(PrintPredictionRow, RoundsHalfUpAlsoBelowZero) {
     const std::string row = RowText(box, z);
     EXPECT_EQ(row.substr(13, 5), std::string(" ") + c.shown) << c.elevation << " [" << row << "]";
   }
+  // A signed azimuth west of south: -167.2 prints -167 (cutting -166.7 toward zero gave -166).
+  z.Look.Azimuth = static_cast<float>(-167.2 * kDeg);
+  EXPECT_EQ(RowText(box, z).substr(8, 5), " -167");
 }
 
 // hhmm for steps of a minute or more, hhmmss below; a fractional start hour shows the

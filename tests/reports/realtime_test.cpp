@@ -322,6 +322,35 @@ TEST(RealTimeDisplay, StoredTimeThatPassesWithoutACrossingIsSearchedAgain) {
   }
 }
 
+// An interval of an hour or more goes on across 0h UTC: hourly and two-hourly frames
+// from 22:30 continue at 00:30 and later (the hours of day once went back to 0 there,
+// and no interval of an hour or more passed again until the next 22:30).
+TEST(RealTimeDisplay, HourlyIntervalGoesOnAcrossMidnight) {
+  for (int interval : {3600, 7200}) {
+    SCOPED_TRACE(interval);
+    Sandbox box;
+    box.WriteStandardFiles(Renamed({{kIss, "ISS"}}));
+    const int step = 60;
+    const int polls = 6 * 3600 / step;
+    const std::time_t start = UtcInstant(2026, 11, 25, 22, 30, 0);
+    State& z = box.Prepare(start);
+    SteppingClock clock(start, step);
+    ScriptedKeyboard keys(polls);
+    z.SystemClock = &clock;
+    z.Keys = &keys;
+    const std::string word = std::to_string(interval);
+    char a0[] = "zeq", a1[] = "R";
+    std::vector<char> a2(word.begin(), word.end());
+    a2.push_back('\0');
+    char* argv[] = {a0, a1, a2.data(), nullptr};
+    ASSERT_EQ(RunProgram(z, 3, argv), 0);
+    const std::vector<Frame> frames = Frames(box.Output());
+    ASSERT_EQ(static_cast<int>(frames.size()), 6 * 3600 / interval);
+    for (size_t i = 0; i < frames.size(); ++i)
+      EXPECT_EQ(frames[i].gmt, start + static_cast<std::time_t>(i) * interval) << frames[i].gmtLine;
+  }
+}
+
 // One satellite followed through rises and sets, across a UTC midnight.
 struct Pass {
   const char* name;

@@ -14,7 +14,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 
 // A state in which the Sun's mean anomaly is 0 and its longitude 0 at the instant, so that
-// SunVector is exactly (0.98329, 0, 0); the plane frame is the celestial one and the
+// SunVector is exactly (1, 0, 0) at 0.98329 AU (perihelion); the plane frame is the celestial one and the
 // hour angle 0, so Earth-fixed and celestial axes coincide.
 std::unique_ptr<State> SunOnXAxis(int16_t signedAzimuth = 0) {
   auto z = test::MakeState(signedAzimuth);
@@ -71,12 +71,13 @@ TEST(UpdateSunIllumination, SunVectorAtTheSeasons) {
     z->Sat.DaysSinceEpoch = 0;
     UpdateSunIllumination(*z);
     const float* s = z->Sun.SunVector;
-    const double rho = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
-    EXPECT_NEAR(rho, c.distanceAu, 2e-4);
+    // A unit direction whatever the season; the distance beside it.
+    EXPECT_NEAR(std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]), 1, 1e-6);
+    EXPECT_NEAR(z->Sun.SunDistance, c.distanceAu, 2e-4);
     if (std::isnan(c.rightAscensionDeg)) continue;
     const double ra = std::atan2(s[1], s[0]) / kDeg;
     EXPECT_NEAR(std::remainder(ra - c.rightAscensionDeg, 360), 0, 0.1);
-    EXPECT_NEAR(std::asin(s[2] / rho) / kDeg, c.declinationDeg, 0.1);
+    EXPECT_NEAR(std::asin(s[2]) / kDeg, c.declinationDeg, 0.1);
   }
 }
 
@@ -103,24 +104,42 @@ TEST(UpdateSunIllumination, ShadowAndTerminator) {
   for (const Case& c : cases) {
     EXPECT_EQ(StatusAt(*z, c.x, c.y, c.zc), c.status) << c.what;
   }
-  EXPECT_FLOAT_EQ(z->Sun.SunVector[0], 0.98329f);
+  EXPECT_EQ(z->Sun.SunVector[0], 1);
   EXPECT_EQ(z->Sun.SunVector[1], 0);
   EXPECT_EQ(z->Sun.SunVector[2], 0);
+  EXPECT_FLOAT_EQ(z->Sun.SunDistance, 0.98329f);
+}
+
+// The shadow's edge is one Earth radius from the axis whatever the Sun's distance: a
+// satellite behind the Earth 10 km inside the cylinder is eclipsed and one 10 km
+// outside is lit, at perihelion (0.983 AU) and at aphelion (1.017 AU) alike. (A Sun
+// vector of the distance's length put the edge near 6270 km or 6490 km from the axis.)
+TEST(UpdateSunIllumination, ShadowEdgeIsOneEarthRadiusFromTheAxis) {
+  for (bool aphelion : {false, true}) {
+    SCOPED_TRACE(aphelion ? "aphelion" : "perihelion");
+    auto z = SunOnXAxis();
+    if (aphelion) z->Epoch.SunMeanAnomalyAtEpoch = z->C.Pi;
+    const float re = z->C.EarthRadius;
+    for (float behind : {100.0f, 7000.0f, 36000.0f}) {
+      SCOPED_TRACE(behind);
+      EXPECT_EQ(StatusAt(*z, -behind, re - 10, 0), " ECL ");
+      EXPECT_EQ(StatusAt(*z, -behind, 0, re - 10), " ECL ");
+      EXPECT_EQ(StatusAt(*z, -behind, re + 10, 0), "  +  ");
+      EXPECT_EQ(StatusAt(*z, -behind, 0, -(re + 10)), "  +  ");
+    }
+    EXPECT_NEAR(z->Sun.SunDistance, aphelion ? 1.01671 : 0.98329, 1e-5);
+  }
 }
 
 TEST(UpdateSunIllumination, VisibleAgainstADarkSky) {
   auto z = SunOnXAxis();
-  // The station's up vector against the Sun: d = U . e with e = (0.98329, 0, 0).
-  // Find the up component that makes d round to -0.17 exactly.
-  float ux = static_cast<float>(-0.17 / 0.98329);
-  while (static_cast<float>(ux * 0.98329f) > -0.17f) ux = std::nextafter(ux, -1.0f);
-  while (static_cast<float>(ux * 0.98329f) < -0.17f) ux = std::nextafter(ux, 0.0f);
-  ASSERT_EQ(static_cast<float>(static_cast<double>(ux) * 0.98329f), -0.17f);
-  z->Qth[0].Up[0] = ux;
+  // The station's up vector against the Sun direction: d = U . e with e = (1, 0, 0),
+  // whatever the Sun's distance (0.98329 AU here).
+  z->Qth[0].Up[0] = -0.17f;
   EXPECT_EQ(StatusAt(*z, 7000, 0, 0), " vis ");  // sunlit, day side
   EXPECT_EQ(StatusAt(*z, -7000, 7000, 0), " vis ");  // sunlit, night side
   EXPECT_EQ(StatusAt(*z, -7000, 0, 0), " ECL ");  // eclipsed stays eclipsed
-  z->Qth[0].Up[0] = static_cast<float>(-0.1699 / 0.98329);
+  z->Qth[0].Up[0] = -0.1699f;
   EXPECT_EQ(StatusAt(*z, 7000, 0, 0), "  -  ");
   EXPECT_EQ(StatusAt(*z, -7000, 7000, 0), "  +  ");
   z->Qth[0].Up[0] = -1;  // midnight
@@ -133,7 +152,7 @@ TEST(UpdateSunIllumination, VisibleAgainstADarkSky) {
 
 TEST(UpdateSunIllumination, SunAngleAndIllumination) {
   auto z = SunOnXAxis();
-  // Aphelion: the Sun vector is longer than a unit vector.
+  // Aphelion: the sun angle uses the direction, not the 1.017 AU vector.
   z->Epoch.SunMeanAnomalyAtEpoch = z->C.Pi;
   PlaceSatellite(*z, 7000, 0, 0);
   struct Case {
@@ -141,10 +160,10 @@ TEST(UpdateSunIllumination, SunAngleAndIllumination) {
     double sine, illumination;
   };
   const Case cases[] = {
-      {{1, 0, 0}, -1.01671, 0},   // along the Sun: the panel square root is clamped
-      {{-1, 0, 0}, 1.01671, 0},
+      {{1, 0, 0}, -1, 0},   // along the Sun
+      {{-1, 0, 0}, 1, 0},
       {{0, 0, 1}, 0, 100},        // across the Sun: full light on the side panels
-      {{static_cast<float>(std::cos(kPi / 3)), static_cast<float>(std::sin(kPi / 3)), 0}, -0.508355, 86.115},
+      {{static_cast<float>(std::cos(kPi / 3)), static_cast<float>(std::sin(kPi / 3)), 0}, -0.5, 86.6025},
   };
   for (const Case& c : cases) {
     std::memcpy(z->Sat.AttitudeCelestial, c.a, sizeof c.a);
@@ -167,9 +186,10 @@ TEST(UpdateSunIllumination, SunInTheOrbitPlaneFrame) {
     } else {
       EXPECT_NEAR(z->Sun.SAZ, 3 * kPi / 2, 1e-4);
     }
-    EXPECT_NEAR(z->Sun.SEL, std::asin(-0.98329 * std::sin(23.4403 * kDeg)), 1e-4);
+    EXPECT_NEAR(z->Sun.SEL, -23.4403 * kDeg, 1e-4);
   }
-  // An orbit normal along the Sun at aphelion: the plane elevation is clamped to 90 degrees.
+  // An orbit normal along the Sun at aphelion: the plane elevation is 90 degrees (clamped
+  // against rounding).
   auto z = SunOnXAxis();
   z->Epoch.SunMeanAnomalyAtEpoch = z->C.Pi;
   PlaceSatellite(*z, 0, 7000, 0);
