@@ -14,6 +14,7 @@ namespace zeq {
 
 class Clock;
 class Keyboard;
+class StagedFile;
 
 constexpr int kMaxSatellites = 50;
 constexpr int kMaxModes = 16;
@@ -205,6 +206,8 @@ struct StepReportState {
   bool PlotFilesOff;            // a plot file could not be created: the run goes on without them
   FILE* AzelStream;             // azel%d.dat of the current block, or null
   FILE* SbstStream;             // sbst%d.dat of the current block, or null
+  StagedFile* AzelFile;         // owners of the two streams while the block is written, or null
+  StagedFile* SbstFile;
 };
 
 // The ground footprint ring of the prediction's sbst files.
@@ -237,6 +240,7 @@ struct State {
   FILE* ConsoleIn = stdin;
   FILE* ConsoleOut = stdout;
   FILE* ReportStream = stdout;
+  FILE* ConsoleErr = stderr;  // where a failure of the console output itself is told
   Clock* SystemClock = nullptr;
   Keyboard* Keys = nullptr;
   Directories Dirs;
@@ -275,6 +279,8 @@ struct State {
 
   // Stepped reports and plot files.
   StepReportState Report{};
+  std::string ReportName;            // the report file as the user named it ("" for the console)
+  double ProgressAfterSeconds = 2;   // s: a longer report shows its progress
   FootprintTables Footprint{};
 
   // Sun/Moon display and attitude forecast.

@@ -38,7 +38,7 @@ void CloseWrittenFileOrStop(FILE* f, const std::string& shownName);
 bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd = nullptr);
 
 // True when a file at `path` could be replaced: its directory is writable and `path`
-// is not a directory. Lets a dialogue refuse before its questions, not after them.
+// is not a directory (a device or a pipe: when it is writable itself). Lets a dialogue refuse before its questions, not after them.
 bool CanReplaceFile(const std::string& path);
 
 // Closes a file on every way out of a scope.

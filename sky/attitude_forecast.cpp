@@ -1,6 +1,7 @@
 #include "sky/attitude_forecast.h"
 
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "orbit/propagate.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
 #include "sky/attitude.h"
 
 namespace zeq {
@@ -54,29 +56,6 @@ void AskAttitude(State& z, float (&axis)[3]) {
   SpinAxisFrom(z, z.Time.CurrentDayNumber, alon, alat, axis);
 }
 
-// A written file, closed on every way out; Close tells whether every write reached it.
-class CheckedFile {
- public:
-  CheckedFile(FILE* f, std::string path) : f_(f), path_(std::move(path)) {}
-  ~CheckedFile() {
-    if (f_) std::fclose(f_);
-  }
-  CheckedFile(const CheckedFile&) = delete;
-  CheckedFile& operator=(const CheckedFile&) = delete;
-  FILE* get() const { return f_; }
-  const std::string& Path() const { return path_; }
-  // False when a write or the close failed.
-  bool Close() {
-    FILE* f = f_;
-    f_ = nullptr;
-    return f == nullptr || CloseWrittenFile(f);
-  }
-
- private:
-  FILE* f_;
-  std::string path_;
-};
-
 // The report stream goes back to the console however the forecast ends.
 class ReportStreamReset {
  public:
@@ -114,26 +93,27 @@ void PrintForecast(State& z, const float (&axis)[3]) {
   int length = 0;
   const std::string name = ReadTextLine(z, &length);
   ReportStreamReset reset(z);
-  FILE* reportFile = nullptr;
-  std::string reportPath;
+  // Both files are staged: each takes its name only when it is complete, so a forecast
+  // that stops leaves the earlier files as they were.
+  std::unique_ptr<StagedFile> report;
+  const std::string reportPath = length > 0 ? WorkPath(z.Dirs, name.c_str()) : std::string();
   if (length > 0) {
-    reportPath = WorkPath(z.Dirs, name.c_str());
-    reportFile = OpenWorkFile(z.Dirs, name.c_str(), "w");
-    if (!reportFile) Fatal("Can't open file %s\n", reportPath.c_str());
+    if (CanReplaceFile(reportPath)) report = std::make_unique<StagedFile>(reportPath);
+    if (!report || !report->Stream()) Fatal("Can't open file %s\n", reportPath.c_str());
+    std::fputs("        Date         Amsat", report->Stream());
+    std::fputs("   Alat   Alon   SunAng  Illu\n", report->Stream());
   }
-  CheckedFile report(reportFile, reportPath);
-  z.ReportStream = reportFile ? reportFile : z.ConsoleOut;
-  if (reportFile) {
-    std::fputs("        Date         Amsat", reportFile);
-    std::fputs("   Alat   Alon   SunAng  Illu\n", reportFile);
-  }
+  z.ReportStream = report ? report->Stream() : z.ConsoleOut;
 
-  CheckedFile plot(OpenWorkFile(z.Dirs, "atthis.dat", "w"), WorkPath(z.Dirs, "atthis.dat"));
-  if (plot.get()) {
-    std::fputs("5\nAmsat Day\nAlat\nAlon\n", plot.get());
-    std::fputs("Sun Angle\nIllumination\n", plot.get());
+  const std::string plotPath = WorkPath(z.Dirs, "atthis.dat");
+  std::unique_ptr<StagedFile> plotFile;
+  if (CanReplaceFile(plotPath)) plotFile = std::make_unique<StagedFile>(plotPath);
+  FILE* plot = plotFile ? plotFile->Stream() : nullptr;
+  if (plot) {
+    std::fputs("5\nAmsat Day\nAlat\nAlon\n", plot);
+    std::fputs("Sun Angle\nIllumination\n", plot);
   } else {
-    std::fprintf(z.ConsoleOut, " Can't create %s: the forecast is not plotted\n", plot.Path().c_str());
+    std::fprintf(z.ConsoleOut, " Can't create %s: the forecast is not plotted\n", plotPath.c_str());
   }
 
   // Day numbers are formed in double from today and the row count: a float day number
@@ -154,14 +134,18 @@ void PrintForecast(State& z, const float (&axis)[3]) {
     std::fprintf(z.ReportStream, " %9s %2.0f %4.0f", MonthNames[z.Time.DateMonthIndex],
                  static_cast<double>(z.Time.DateDayOfMonth), static_cast<double>(z.Time.DateYear));
     std::fprintf(z.ReportStream, kValueFormat, values[0], values[1], values[2], values[3], values[4]);
-    if (plot.get()) std::fprintf(plot.get(), kValueFormat, values[0], values[1], values[2], values[3], values[4]);
+    if (plot) std::fprintf(plot, kValueFormat, values[0], values[1], values[2], values[3], values[4]);
+    // A write that failed stops the forecast at once.
+    if (std::ferror(z.ReportStream)) {
+      if (!report) Fatal("%s", kConsoleWriteFailed);
+      Fatal(" Cant write %s\n", reportPath.c_str());
+    }
+    if (plot && std::ferror(plot)) Fatal(" Cant write %s\n", plotPath.c_str());
   }
 
-  const bool reportWritten = report.Close();
-  const bool plotWritten = plot.Close();
   z.ReportStream = z.ConsoleOut;
-  if (!reportWritten) Fatal(" Cant write %s\n", report.Path().c_str());
-  if (!plotWritten) Fatal(" Cant write %s\n", plot.Path().c_str());
+  if (report && !report->Commit()) Fatal(" Cant write %s\n", reportPath.c_str());
+  if (plotFile && plot && !plotFile->Commit()) Fatal(" Cant write %s\n", plotPath.c_str());
 }
 
 }  // namespace
