@@ -88,6 +88,9 @@ float AskPosition(State& z, const char* prompt, const char* wanted, const double
 }
 
 void FirstRunDialogue(State& z) {
+  // The answers would be lost if the file could not be written after them.
+  const std::string target = DataPath(z.Dirs, kFileName);
+  if (!CanReplaceFile(target)) Fatal(" Cant create %s\n", target.c_str());
   FILE* out = z.ConsoleOut;
   QthLocation& home = z.HomeQth();
   int length = 0;

@@ -264,6 +264,7 @@ struct State {
   int16_t CurrentSatellite = -1;
   int16_t CurrentQth = 0;
   char ActiveMode[5]{};
+  char LastActiveMode[kMaxSatellites][5]{};  // per satellite: the mode its schedule last gave
 
   char InputLine[kLineRoom]{};
   char InputLine2[kLineRoom]{};
