@@ -14,7 +14,13 @@ namespace zeq {
 
 bool ReadConsoleLine(State& z, char* buf, int room) {
   std::fflush(z.ConsoleOut);
-  return ReadFileLine(z.ConsoleIn, buf, room);
+  int stored = 0;
+  const bool read = ReadFileLine(z.ConsoleIn, buf, room, nullptr, &stored);
+  // A NUL byte would end the answer early ("1\0x" would read as 1): it shows as '?',
+  // which no number and no name accepts.
+  for (int i = 0; i < stored; ++i)
+    if (buf[i] == '\0') buf[i] = '?';
+  return read;
 }
 
 namespace {
@@ -204,7 +210,8 @@ void ChooseSatellite(State& z, int argc, char** argv) {
   } else {
     for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %s\n", z.SatelliteTable[i].Name);
     std::fputs(" Which Satellite from the list ?  ", z.ConsoleOut);
-    ReadConsoleLine(z, z.SatelliteNameInput, kNameRoom - 1);
+    // End of input is no answer: read as an empty name it would match every satellite.
+    if (!ReadConsoleLine(z, z.SatelliteNameInput, kNameRoom - 1)) Fatal(" No answer: end of input\n");
   }
   MatchSatelliteName(z);
 }

@@ -54,7 +54,7 @@ bool CanReplaceFile(const std::string& path) {
   return access(DirectoryOf(path).c_str(), W_OK | X_OK) == 0;
 }
 
-bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd) {
+bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd, int* stored) {
   int n = 0;
   int c;
   bool any = false;
@@ -74,6 +74,7 @@ bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd) {
   }
   buf[n] = '\0';
   if (hadLineEnd) *hadLineEnd = end;
+  if (stored) *stored = n;
   return any;
 }
 

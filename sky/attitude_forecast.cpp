@@ -96,7 +96,7 @@ void PrintForecast(State& z, const float (&axis)[3]) {
   // Both files are staged: each takes its name only when it is complete, so a forecast
   // that stops leaves the earlier files as they were.
   std::unique_ptr<StagedFile> report;
-  const std::string reportPath = length > 0 ? WorkPath(z.Dirs, name.c_str()) : std::string();
+  const std::string reportPath = length > 0 ? UserPath(z.Dirs, name.c_str()) : std::string();
   if (length > 0) {
     if (CanReplaceFile(reportPath)) report = std::make_unique<StagedFile>(reportPath);
     if (!report || !report->Stream()) Fatal("Can't open file %s\n", reportPath.c_str());
