@@ -21,7 +21,7 @@ constexpr float kEntireOrbit = -200;
 constexpr float kInView = 0;
 
 // Bytes of an eclipse row with its share of the block headers, for the size question.
-constexpr double kEclipseRowBytes = 80;
+constexpr double kEclipseRowBytes = 64;
 
 }  // namespace
 

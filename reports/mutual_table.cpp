@@ -20,7 +20,7 @@ namespace {
 
 // Azimuth and elevation (deg), range (km) and squint (deg) from one station.
 // Bytes of a row (with a station name) and its share of the headers, for the size question.
-constexpr double kMutualRowBytes = 90;
+constexpr double kMutualRowBytes = 80;
 
 struct StationColumns {
   double azimuth, elevation, range, squint;

@@ -22,7 +22,7 @@ namespace {
 inline float F(double x) { return static_cast<float>(x); }
 
 // Bytes of a prediction row with its share of the block headers, for the size question.
-constexpr double kPredictionRowBytes = 80;
+constexpr double kPredictionRowBytes = 64;
 
 }  // namespace
 

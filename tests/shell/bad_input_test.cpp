@@ -58,6 +58,7 @@ struct BadCase {
   std::function<void(State&)> tweak = nullptr;    // changes to the state (directories, streams)
   bool noRoom = false;                            // no file can grow: a full disk
   const char* readOnly = nullptr;                 // "zeq" or "work": that directory cannot be written
+  const char* notice = nullptr;                   // a line the output must also hold
 };
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -135,6 +136,48 @@ const BadCase kCases[] = {
     {"PredictionToDevFull", {"p", "ISS"}, "\n2\n1\n/dev/full\n", 255, " Cant write /dev/full\n"},
     {"EclipsesToDevFull", {"E", "ISS"}, "\n\n2\n1\n/dev/full\n", 255, " Cant write /dev/full\n"},
     {"ForecastToDevFull", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\n/dev/full\n", 255, " Cant write /dev/full\n"},
+    // Data files that cannot be used: a notice, and the run goes on.
+    {"EmptyElementFile", {"a"}, "", 0, " No satellites loaded: the table is empty\n",
+     [](Sandbox& b) { b.Write("nasa.dat", ""); }, nullptr, false, nullptr, "nasa.dat: no satellites loaded\n"},
+    {"ElementFileIsADirectory", {"d"}, "", 0, " No satellites loaded: the table is empty\n",
+     [](Sandbox& b) {
+       b.Remove("nasa.dat");
+       std::filesystem::create_directory(b.DataDir() + "nasa.dat");
+     },
+     nullptr, false, nullptr, " Cant read "},
+    {"OverlongLineAtTopOfElements", {"d"}, "", 0, " ISS (ZARYA) \n",
+     [](Sandbox& b) { b.Write("nasa.dat", std::string(100000, 'x') + "\n" + test::ElementSets(10)); }, nullptr, false,
+     nullptr, "nasa.dat is neither a name nor an element line: skipped\n"},
+    {"BinaryModeFile", {"d"}, "", 0, "", [](Sandbox& b) { b.Write("mode.dat", kBinary + "satellite: ISS\n"); },
+     nullptr, false, nullptr, "mode.dat holds binary bytes: not a mode file......use default data\n"},
+    {"NulInModeFile", {"d"}, "", 0, "",
+     [](Sandbox& b) { b.Write("mode.dat", std::string("satellite: ISS\n145.8 0 0\n0 2\0" "56 V\n", 34)); },
+     nullptr, false, nullptr, "mode.dat holds binary bytes: not a mode file......use default data\n"},
+    {"CarriageReturnsOnlyModeFile", {"d"}, "", 0, "",
+     [](Sandbox& b) { b.Write("mode.dat", "satellite: ISS\r145.8 0 0\r0 256 V\r"); }, nullptr, false, nullptr,
+     "mode.dat has carriage returns but no line ends: not a mode file......use default data\n"},
+    {"ModeFileIsADirectory", {"d"}, "", 0, "",
+     [](Sandbox& b) { std::filesystem::create_directory(b.DataDir() + "mode.dat"); }, nullptr, false, nullptr,
+     "mode.dat cannot be read: not a mode file......use default data\n"},
+    {"ModeWindowThatNeverMatches", {"d"}, "", 0, "",
+     [](Sandbox& b) {
+       PlainIss(b);
+       b.Write("mode.dat", "satellite: ISS\n145.8 0 0\n0 128 V\n9 9 ...\n");
+     },
+     nullptr, false, nullptr, "mode.dat: mode ... starts at 9 and ends at 9: it never applies\n"},
+    {"OverlongModeLine", {"d"}, "", 0, "",
+     [](Sandbox& b) {
+       PlainIss(b);
+       b.Write("mode.dat", "satellite: ISS\n145.8 0 0\n0 256 V" + std::string(200, ' ') + "\n");
+     },
+     nullptr, false, nullptr, "mode.dat is longer than 79 characters: the rest is ignored\n"},
+    {"MutualWithNoCommonView", {"m", "ISS"}, "\n1\n1\nout.txt\n", 0,
+     " No common visibility during the time interval\n",
+     [](Sandbox& b) { b.Write("qth.dat", "Stations\nstarthere\n-33.87 151.21 40 city Sydney\nstophere\n"); }},
+    // A report too large: the question, and a no leaves the earlier file.
+    {"HugeReportRefused", {"E", "ISS"}, "\n\n366\n-1\nout.txt\nn\n", 255, " Report not written\n", nullptr, nullptr,
+     false, nullptr, " The report will have about "},
+    {"HugeReportNoAnswer", {"p", "ISS"}, "\n366\n-1\nout.txt\n", 255, kNoAnswer},
     // Output paths that are directories.
     {"PredictionToDirectory", {"p", "ISS"}, "\n1\n10\nnasa.tmp.d\n", 255, "Can't open file nasa.tmp.d\n",
      [](Sandbox& b) { std::filesystem::create_directory(b.WorkDir() + "nasa.tmp.d"); }},
@@ -207,6 +250,9 @@ TEST_P(BadInput, EndsWithItsMessageAndLeavesNoCutFile) {
   EXPECT_EQ(status, c.status) << tail;
   if (!c.last.empty()) {
     EXPECT_EQ(out.substr(out.size() - std::min(out.size(), c.last.size())), c.last) << tail;
+  }
+  if (c.notice) {
+    EXPECT_NE(out.find(c.notice), std::string::npos) << tail;
   }
   if (c.status != 0) {
     EXPECT_EQ(WorkEntries(box), before) << "no staged temporary, no new file";
