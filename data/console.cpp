@@ -200,9 +200,27 @@ int16_t AskIntegerLineInRange(State& z, int16_t low, int16_t high) {
 
 void ClearScreen(State& z) { std::fputs("\x1b[2J\x1b[H", z.ConsoleOut); }
 
-bool KeyWaiting(State& z) { return z.Keys != nullptr && z.Keys->KeyWaiting(); }
+namespace {
 
-int TakeKey(State& z) { return z.Keys != nullptr ? z.Keys->TakeKey() : 0; }
+// The live displays poll the keyboard without end: a console that no longer takes
+// their output (a full disk, a closed pipe) stops them.
+void StopWhenConsoleFails(State& z) {
+  if (std::ferror(z.ConsoleOut)) Fatal("%s", kConsoleWriteFailed);
+}
+
+}  // namespace
+
+bool KeyWaiting(State& z) {
+  if (z.Keys != nullptr && z.Keys->KeyWaiting()) return true;
+  StopWhenConsoleFails(z);
+  return false;
+}
+
+int TakeKey(State& z) {
+  const int key = z.Keys != nullptr ? z.Keys->TakeKey() : 0;
+  if (key == 0) StopWhenConsoleFails(z);
+  return key;
+}
 
 void ChooseSatellite(State& z, int argc, char** argv) {
   if (argc > 2) {

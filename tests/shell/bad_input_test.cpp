@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "shell/startup.h"
+#include "platform/keyboard.h"
 #include "tests/support/harness.h"
 
 namespace zeq {
@@ -262,6 +263,44 @@ TEST_P(BadInput, EndsWithItsMessageAndLeavesNoCutFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zeq
+
+namespace zeq {
+namespace {
+
+// Standard output on a full disk: the table commands, a live display that would poll for
+// ever and a report on the screen all end with one line on the error stream.
+TEST(FullConsole, EveryCommandSaysSoOnTheErrorStream) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+  } cases[] = {{{"a"}, ""}, {{"d"}, ""}, {{"R", "1"}, ""}, {{"p", "ISS"}, "\n30\n1\n\n"}, {{"J", "ISS"}, "240 -5\n1 24 1994\n3000\n1\n\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    Sandbox box;
+    box.WriteStandardFiles(test::ElementSets(10));
+    State& z = box.Prepare(kNow, c.input);
+    FILE* full = std::fopen("/dev/full", "w");
+    FILE* errors = std::tmpfile();
+    ScriptedKeyboard never(1 << 30);
+    z.ConsoleOut = z.ReportStream = full;
+    z.ConsoleErr = errors;
+    z.Keys = &never;
+    std::vector<std::string> words{"zeq"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    EXPECT_EQ(RunProgram(z, static_cast<int>(argv.size()), argv.data()), 255);
+    std::rewind(errors);
+    char text[256] = {};
+    const size_t n = std::fread(text, 1, sizeof text - 1, errors);
+    EXPECT_EQ(std::string(text, n), " Cant write standard output\n");
+    std::fclose(errors);
+    std::fclose(full);
+  }
+}
 
 }  // namespace
 }  // namespace zeq
