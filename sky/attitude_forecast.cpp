@@ -13,6 +13,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/staged_file.h"
+#include "data/report_guard.h"
 #include "sky/attitude.h"
 
 namespace zeq {
@@ -26,6 +27,8 @@ constexpr double kAmsatDayZero = 722100;
 constexpr double kSpanSlackDays = 1e-6;
 
 constexpr const char* kValueFormat = " %8.1f %6.1f %6.1f %6.1f %6.1f\n";
+// Bytes of a row in the report and in atthis.dat, for the size question.
+constexpr double kForecastRowBytes = 95;
 
 // The attitude quoted for a date, carried as the fixed spin axis.
 void AskAttitude(State& z, float (&axis)[3]) {
@@ -116,6 +119,14 @@ void PrintForecast(State& z, const float (&axis)[3]) {
     std::fprintf(z.ConsoleOut, " Can't create %s: the forecast is not plotted\n", plotPath.c_str());
   }
 
+  // A forecast of millions of rows is asked for first; a long one shows its progress,
+  // and a write that fails stops it at once.
+  const double rows = span + kSpanSlackDays >= 0 ? std::floor((span + kSpanSlackDays) / step) + 1 : 0;
+  ConfirmReportSize(z, rows, kForecastRowBytes);
+  z.ReportName = reportPath;
+  GridWatch watch(z, span > 0 ? std::ceil(span) : 0);
+  long daysDone = 0;
+
   // Day numbers are formed in double from today and the row count: a float day number
   // near 740000 holds a day only to 1/16, and adding a small step to it would stand still.
   const double today = z.Time.CurrentDayNumber;
@@ -123,6 +134,7 @@ void PrintForecast(State& z, const float (&axis)[3]) {
   for (long row = 0;; ++row) {
     const double offset = static_cast<double>(row) * step;
     if (offset > span + kSpanSlackDays) break;
+    for (; daysDone < static_cast<long>(offset); ++daysDone) watch.DayDone();
     const double n = today + offset;
     z.Time.CurrentDayNumber = static_cast<float>(n);
     QuoteAttitude(z, n, axis);
@@ -135,11 +147,7 @@ void PrintForecast(State& z, const float (&axis)[3]) {
                  static_cast<double>(z.Time.DateDayOfMonth), static_cast<double>(z.Time.DateYear));
     std::fprintf(z.ReportStream, kValueFormat, values[0], values[1], values[2], values[3], values[4]);
     if (plot) std::fprintf(plot, kValueFormat, values[0], values[1], values[2], values[3], values[4]);
-    // A write that failed stops the forecast at once.
-    if (std::ferror(z.ReportStream)) {
-      if (!report) Fatal("%s", kConsoleWriteFailed);
-      Fatal(" Cant write %s\n", reportPath.c_str());
-    }
+    watch.Point();
     if (plot && std::ferror(plot)) Fatal(" Cant write %s\n", plotPath.c_str());
   }
 

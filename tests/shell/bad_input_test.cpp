@@ -179,6 +179,8 @@ const BadCase kCases[] = {
     {"HugeReportRefused", {"E", "ISS"}, "\n\n366\n-1\nout.txt\nn\n", 255, " Report not written\n", nullptr, nullptr,
      false, nullptr, " The report will have about "},
     {"HugeReportNoAnswer", {"p", "ISS"}, "\n366\n-1\nout.txt\n", 255, kNoAnswer},
+    {"HugeForecastRefused", {"J", "ISS"}, "240 -5\n1 24 1994\n36500\n0.001\nout.txt\nn\n", 255, " Report not written\n",
+     nullptr, nullptr, false, nullptr, " The report will have about 36500001 rows"},
     // Output paths that are directories.
     {"PredictionToDirectory", {"p", "ISS"}, "\n1\n10\nnasa.tmp.d\n", 255, "Can't open file nasa.tmp.d\n",
      [](Sandbox& b) { std::filesystem::create_directory(b.WorkDir() + "nasa.tmp.d"); }},
