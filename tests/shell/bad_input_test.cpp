@@ -110,6 +110,9 @@ const BadCase kCases[] = {
      }},
     {"ThreeHundredSixtyOneAngles", {"a"}, "", 255, " Too many angles in Qth file !!!!\n",
      [](Sandbox& b) { b.Write("myqth.dat", "TEST\n40\n-90\n200\n" + Repeat("0 0\n", 361)); }},
+    {"NinetyOtherStations", {"m", "ISS"}, "\n1\n60\nout.txt\n", 0, "",
+     [](Sandbox& b) { b.Write("qth.dat", "starthere\n" + Repeat("41.88 -87.63 180 city Chicago\n", 90) + "stophere\n"); },
+     nullptr, false, nullptr, " Location table full: 90 locations\n"},
     // Working and data directories that cannot be written.
     {"PredictionReadOnlyWorkDir", {"p", "ISS"}, "\n1\n10\nout.txt\n", 255, "Can't open file out.txt\n", nullptr,
      nullptr, false, "work"},
