@@ -122,6 +122,10 @@ const BadCase kCases[] = {
     {"EditorReadOnlyWorkDir", {"e"}, "0\n", 255, " cant open nasa.tmp\n", nullptr, nullptr, false, "work"},
     {"ChecksumReadOnlyWorkDir", {"C", "../zeq/nasa.dat"}, "", 255, " Can't open file newnasa.dat\n", nullptr, nullptr,
      false, "work"},
+    {"MutualReadOnlyWorkDir", {"m", "ISS"}, "\n1\n10\nout.txt\n", 255, "Can't open file out.txt\n",
+     [](Sandbox& b) { b.Write("qth.dat", kStations); }, nullptr, false, "work"},
+    {"ForecastReadOnlyWorkDir", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\nout.txt\n", 255, "work/out.txt\n", nullptr,
+     nullptr, false, "work"},
     // The first-run dialogue refuses before its first question.
     {"FirstRunReadOnlyDataDir", {"a"}, "40\n", 255, "myqth.dat\n", [](Sandbox& b) { b.Remove("myqth.dat"); },
      nullptr, false, "zeq"},
@@ -137,6 +141,17 @@ const BadCase kCases[] = {
     {"PlotFilesFullDisk", {"p", "ISS"}, "\n2\n10\n\n", 255, "work/rsst0.dat\n", [](Sandbox& b) {
        b.Write("zeq.ini", "10\n0.5\n0.5\n1\n0\n0\n145.9 2401.0\n1.0 1.0\n0.0 0.0\n290.0 290.0\n1.0\n");
      }, nullptr, true},
+    {"VerboseEditorFullDisk", {"e"}, "0\n" + Repeat("\n", 12), 255, " Cant write kepler.tmp\n",
+     [](Sandbox& b) {
+       b.Remove("nasa.dat");
+       b.Write("kepler.dat",
+               "Satellite: AO-10\nCatalog number: 14129\nEpoch time: 26328.07876512\nElement set: 999\n"
+               "Inclination: 26.0103\nRA of node: 193.6298\nEccentricity: 0.5964937\nArg of perigee: 159.2832\n"
+               "Mean anomaly: 241.9464\nMean motion: 2.05871003\nDecay rate: -0.0000003\nEpoch rev: 29878\n");
+     },
+     nullptr, true},
+    {"MutualToDevFull", {"m", "ISS"}, "\n2\n1\n/dev/full\n", 255, " Cant write /dev/full\n",
+     [](Sandbox& b) { b.Write("qth.dat", kStations); }},
     {"PredictionToDevFull", {"p", "ISS"}, "\n2\n1\n/dev/full\n", 255, " Cant write /dev/full\n"},
     {"EclipsesToDevFull", {"E", "ISS"}, "\n\n2\n1\n/dev/full\n", 255, " Cant write /dev/full\n"},
     {"ForecastToDevFull", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\n/dev/full\n", 255, " Cant write /dev/full\n"},
@@ -186,6 +201,10 @@ const BadCase kCases[] = {
      nullptr, nullptr, false, nullptr, " The report will have about 36500001 rows"},
     // Output paths that are directories.
     {"PredictionToDirectory", {"p", "ISS"}, "\n1\n10\nnasa.tmp.d\n", 255, "Can't open file nasa.tmp.d\n",
+     [](Sandbox& b) { std::filesystem::create_directory(b.WorkDir() + "nasa.tmp.d"); }},
+    {"EclipsesToDirectory", {"E", "ISS"}, "\n\n1\n10\nnasa.tmp.d\n", 255, "Can't open file nasa.tmp.d\n",
+     [](Sandbox& b) { std::filesystem::create_directory(b.WorkDir() + "nasa.tmp.d"); }},
+    {"ForecastToDirectory", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\nnasa.tmp.d\n", 255, "work/nasa.tmp.d\n",
      [](Sandbox& b) { std::filesystem::create_directory(b.WorkDir() + "nasa.tmp.d"); }},
     {"ChecksumOfDirectory", {"C", "../zeq"}, "", 255, " Cant read ../zeq\n"},
 };
