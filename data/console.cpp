@@ -15,7 +15,13 @@ namespace zeq {
 
 bool ReadConsoleLine(State& z, char* buf, int room) {
   std::fflush(z.ConsoleOut);
-  return ReadFileLine(z.ConsoleIn, buf, room);
+  int stored = 0;
+  const bool read = ReadFileLine(z.ConsoleIn, buf, room, nullptr, &stored);
+  // A NUL byte would end the answer early ("1\0x" would read as 1): it shows as '?',
+  // which no number and no name accepts.
+  for (int i = 0; i < stored; ++i)
+    if (buf[i] == '\0') buf[i] = '?';
+  return read;
 }
 
 namespace {
@@ -195,9 +201,27 @@ int16_t AskIntegerLineInRange(State& z, int16_t low, int16_t high) {
 
 void ClearScreen(State& z) { std::fputs("\x1b[2J\x1b[H", z.ConsoleOut); }
 
-bool KeyWaiting(State& z) { return z.Keys != nullptr && z.Keys->KeyWaiting(); }
+namespace {
 
-int TakeKey(State& z) { return z.Keys != nullptr ? z.Keys->TakeKey() : 0; }
+// The live displays poll the keyboard without end: a console that no longer takes
+// their output (a full disk, a closed pipe) stops them.
+void StopWhenConsoleFails(State& z) {
+  if (std::ferror(z.ConsoleOut)) Fatal("%s", kConsoleWriteFailed);
+}
+
+}  // namespace
+
+bool KeyWaiting(State& z) {
+  if (z.Keys != nullptr && z.Keys->KeyWaiting()) return true;
+  StopWhenConsoleFails(z);
+  return false;
+}
+
+int TakeKey(State& z) {
+  const int key = z.Keys != nullptr ? z.Keys->TakeKey() : 0;
+  if (key == 0) StopWhenConsoleFails(z);
+  return key;
+}
 
 void ChooseSatellite(State& z, int argc, char** argv) {
   if (argc > 2) {
@@ -205,7 +229,8 @@ void ChooseSatellite(State& z, int argc, char** argv) {
   } else {
     for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %s\n", z.SatelliteTable[i].Name);
     std::fputs(" Which Satellite from the list ?  ", z.ConsoleOut);
-    ReadConsoleLine(z, z.SatelliteNameInput, kNameRoom - 1);
+    // End of input is no answer: read as an empty name it would match every satellite.
+    if (!ReadConsoleLine(z, z.SatelliteNameInput, kNameRoom - 1)) Fatal(" No answer: end of input\n");
   }
   MatchSatelliteName(z);
 }

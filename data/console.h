@@ -14,8 +14,8 @@ constexpr int kTextLineRoom = 131;
 constexpr int kAnswerRoom = 255;
 
 // Reads one console line into buf (room characters), line end removed. At end of
-// input the line is empty; characters beyond the room are dropped. Returns false at
-// the end of input when nothing was read.
+// input the line is empty; characters beyond the room are dropped; a NUL byte reads
+// as '?'. Returns false at the end of input when nothing was read.
 bool ReadConsoleLine(State& z, char* buf, int room);
 // A line as a decimal real (0 for an empty line or no number); length = characters typed.
 float ReadRealLine(State& z, int* length);

@@ -229,10 +229,24 @@ void ReadTwoLineFile(State& z, FILE* f) {
       TableFull(z);
       return;
     }
-    const int nameLine = in.Number();
+    int nameLine = in.Number();
     if (!in.Next(z.InputLine) || !in.Next(z.InputLine2)) {
       std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(), name);
       return;
+    }
+    // A stray line (no name, no element line: an overlong or a foreign line) is passed
+    // over when the line after it is a line 1: the reader finds its step again at the
+    // next name and line 1, instead of taking every later set one line off.
+    while (!IsElementLine(z.InputLine, '1') && !IsElementLine(z.InputLine, '2') && IsElementLine(z.InputLine2, '1')) {
+      std::fprintf(z.ConsoleOut, " Line %d of %s is neither a name nor an element line: skipped\n", nameLine,
+                   path.c_str());
+      std::memcpy(name, z.InputLine, kLineRoom);
+      std::memcpy(z.InputLine, z.InputLine2, kLineRoom);
+      nameLine = in.Number() - 1;
+      if (!in.Next(z.InputLine2)) {
+        std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(), name);
+        return;
+      }
     }
     Satellite parsed{};
     StoreTwoLineName(parsed, name);
@@ -415,15 +429,32 @@ void ApplyRevolutionCorrections(State& z) {
 
 }  // namespace
 
+namespace {
+
+// An element file that gave no satellite says so: an unreadable one (a directory in
+// its place) or one without a set.
+void NoticeEmptyElementFile(State& z, FILE* f, const char* name) {
+  const std::string path = DataPath(z.Dirs, name);
+  if (std::ferror(f)) {
+    std::fprintf(z.ConsoleOut, " Cant read %s: no satellites loaded\n", path.c_str());
+  } else if (z.SatelliteLast < 0) {
+    std::fprintf(z.ConsoleOut, " No element sets in %s: no satellites loaded\n", path.c_str());
+  }
+}
+
+}  // namespace
+
 void LoadElementSets(State& z) {
   if (FILE* f = OpenDataFile(z.Dirs, "nasa.dat", "r")) {
     FileCloser closer(f);
     z.Format = ElementFormat::TwoLine;
     ReadTwoLineFile(z, f);
+    NoticeEmptyElementFile(z, f, "nasa.dat");
   } else if (FILE* g = OpenDataFile(z.Dirs, "kepler.dat", "r")) {
     FileCloser closer(g);
     z.Format = ElementFormat::Verbose;
     ReadVerboseFile(z, g);
+    NoticeEmptyElementFile(z, g, "kepler.dat");
   } else {
     Fatal(" Cant open %s or %s !!!\n", DataPath(z.Dirs, "nasa.dat").c_str(), DataPath(z.Dirs, "kepler.dat").c_str());
   }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "data/loaders.h"
@@ -88,6 +89,12 @@ float AskPosition(State& z, const char* prompt, const char* wanted, const double
 }
 
 void FirstRunDialogue(State& z) {
+  // The file is staged before the first question: the answers would be lost if it
+  // could not be written after them. It takes its name only once it is complete.
+  const std::string path = DataPath(z.Dirs, kFileName);
+  std::unique_ptr<StagedFile> file;
+  if (CanReplaceFile(path)) file = std::make_unique<StagedFile>(path);
+  if (!file || !file->Stream()) Fatal(" Cant create %s\n", path.c_str());
   FILE* out = z.ConsoleOut;
   QthLocation& home = z.HomeQth();
   int length = 0;
@@ -134,15 +141,8 @@ void FirstRunDialogue(State& z) {
                   static_cast<double>(elevations[k]));
     text += row;
   }
-  const std::string path = DataPath(z.Dirs, kFileName);
-  switch (WriteFileWhole(path, text)) {
-    case WholeFileResult::CantCreate:
-      Fatal(" Cant create %s\n", path.c_str());
-    case WholeFileResult::CantWrite:
-      Fatal(" Cant write %s\n", path.c_str());
-    case WholeFileResult::Written:
-      break;
-  }
+  std::fwrite(text.data(), 1, text.size(), file->Stream());
+  if (!file->Commit()) Fatal(" Cant write %s\n", path.c_str());
 
   // Leave the station exactly as reading the new file gives it.
   FILE* f = std::fopen(path.c_str(), "r");

@@ -14,6 +14,7 @@ namespace zeq {
 
 class Clock;
 class Keyboard;
+class StagedFile;
 
 constexpr int kMaxSatellites = 1000;  // today's amateur feeds hold about 100 sets
 constexpr int kMaxModes = 16;
@@ -211,6 +212,9 @@ struct StepReportState {
   FILE* AzelStream;             // azel%d.dat of the current block, or null
   FILE* SbstStream;             // sbst%d.dat of the current block, or null
   FILE* PlotRunStream;          // plotrun.dat of the run (rows of every block), or null
+  StagedFile* PlotRunFile;      // owner of that stream while the run is written, or null
+  StagedFile* AzelFile;         // owners of the two streams while the block is written, or null
+  StagedFile* SbstFile;
 };
 
 // The ground footprint ring of the prediction's sbst files.
@@ -243,6 +247,7 @@ struct State {
   FILE* ConsoleIn = stdin;
   FILE* ConsoleOut = stdout;
   FILE* ReportStream = stdout;
+  FILE* ConsoleErr = stderr;  // where a failure of the console output itself is told
   Clock* SystemClock = nullptr;
   Keyboard* Keys = nullptr;
   Directories Dirs;
@@ -268,6 +273,7 @@ struct State {
   int16_t CurrentSatellite = -1;
   int16_t CurrentQth = 0;
   char ActiveMode[5]{};
+  char LastActiveMode[kMaxSatellites][5]{};  // per satellite: the mode its schedule last gave
 
   char InputLine[kLineRoom]{};
   char InputLine2[kLineRoom]{};
@@ -283,6 +289,8 @@ struct State {
 
   // Stepped reports and plot files.
   StepReportState Report{};
+  std::string ReportName;            // the report file as the user named it ("" for the console)
+  double ProgressAfterSeconds = 2;   // s: a longer report shows its progress
   FootprintTables Footprint{};
 
   // Sun/Moon display and attitude forecast.

@@ -111,11 +111,47 @@ void ReadModeLine(State& z, int sat, const ModeLine& at, const char* line) {
   if (nameLength == 0) at.CantRead();
   if (start < 0 || start > 256 || end < 0 || end > 256)
     at.MustBe("a start phase and an end phase from 0 to 256 and a mode name");
+  if (start >= end)
+    std::fprintf(z.ConsoleOut, " Line %d of %s: mode %.*s starts at %d and ends at %d: it never applies\n",
+                 at.number, at.path.c_str(), static_cast<int>(nameLength), p, start, end);
   ModeEntry& row = z.Modes[sat][s.ModeCount];
   row.PhaseStart = static_cast<int16_t>(start);
   row.PhaseEnd = static_cast<int16_t>(end);
   std::snprintf(row.ModeName, sizeof row.ModeName, "%.*s", static_cast<int>(nameLength), p);
   ++s.ModeCount;
+}
+
+}  // namespace
+
+namespace {
+
+// The largest mode file read; a larger one is not a mode file.
+constexpr size_t kMostModeFileBytes = 1 << 20;
+
+// The whole file, or a notice and false when it is no text file of lines: unreadable
+// (a directory in its place), binary bytes or NUL, or carriage returns without line
+// feeds (the lines would run together).
+bool ReadModeText(State& z, FILE* f, const std::string& path, std::string* text) {
+  char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text->size() <= kMostModeFileBytes)
+    text->append(chunk, n);
+  const char* why = nullptr;
+  if (std::ferror(f)) {
+    why = "cannot be read";
+  } else if (text->size() > kMostModeFileBytes) {
+    why = "is too large for a mode file";
+  } else if (std::any_of(text->begin(), text->end(), [](char c) {
+               const unsigned char u = static_cast<unsigned char>(c);
+               return u < 0x20 && c != '\n' && c != '\r' && c != '\t';
+             })) {
+    why = "holds binary bytes";
+  } else if (text->find('\r') != std::string::npos && text->find('\n') == std::string::npos) {
+    why = "has carriage returns but no line ends";
+  }
+  if (!why) return true;
+  std::fprintf(z.ConsoleOut, " %s %s: not a mode file......use default data\n", path.c_str(), why);
+  return false;
 }
 
 }  // namespace
@@ -126,26 +162,46 @@ void LoadModes(State& z) {
     std::fprintf(z.ConsoleOut, " %s not found......use default data\n", DataPath(z.Dirs, "mode.dat").c_str());
     return;
   }
-  FileCloser closer(f);
   const std::string path = DataPath(z.Dirs, "mode.dat");
+  std::string text;
+  {
+    FileCloser closer(f);
+    if (!ReadModeText(z, f, path, &text)) return;
+  }
   int sat = -1;
   bool blockStart = true;
-  for (int number = 1; ReadFileLine(f, z.InputLine, kLineRoom - 1); ++number) {
-    const ModeLine at{path, number};
+  bool anyBlock = false;
+  size_t at = 0;
+  for (int number = 1; at < text.size(); ++number) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    size_t length = end - at;
+    if (length > 0 && text[at + length - 1] == '\r') --length;
+    if (length > static_cast<size_t>(kLineRoom - 1))
+      std::fprintf(z.ConsoleOut, " Line %d of %s is longer than %d characters: the rest is ignored\n", number,
+                   path.c_str(), kLineRoom - 1);
+    const size_t kept = std::min(length, static_cast<size_t>(kLineRoom - 1));
+    std::memcpy(z.InputLine, text.data() + at, kept);
+    z.InputLine[kept] = '\0';
+    at = end + 1;
+    const ModeLine line{path, number};
     if (PrefixEqualNoCase(z.InputLine, "satellite:", 10)) {
-      sat = MatchBlock(z, BlockName(z.InputLine), at);
+      sat = MatchBlock(z, BlockName(z.InputLine), line);
       if (sat >= 0) z.ModeBlockRead[sat] = true;
       blockStart = true;
+      anyBlock = true;
       continue;
     }
     if (sat < 0) continue;
     if (blockStart) {
-      ReadBeaconLine(z, sat, at, z.InputLine);
+      ReadBeaconLine(z, sat, line, z.InputLine);
       blockStart = false;
     } else if (!IsBlank(z.InputLine)) {
-      ReadModeLine(z, sat, at, z.InputLine);
+      ReadModeLine(z, sat, line, z.InputLine);
     }
   }
+  if (!anyBlock && std::any_of(text.begin(), text.end(), [](char c) { return !std::isspace(static_cast<unsigned char>(c)); }))
+    std::fprintf(z.ConsoleOut, " %s has no satellite: line: not a mode file......use default data\n", path.c_str());
 }
 
 }  // namespace zeq

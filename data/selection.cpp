@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/fatal.h"
@@ -17,7 +18,9 @@ void SelectSatellites(State& z) {
   // The file is replaced only after the last answer; a working directory in which it
   // cannot be replaced is refused before the questions.
   const std::string path = WorkPath(z.Dirs, "select.dat");
-  if (!CanReplaceFile(path)) Fatal(" cant open select.dat\n");
+  std::unique_ptr<StagedFile> file;
+  if (CanReplaceFile(path)) file = std::make_unique<StagedFile>(path);
+  if (!file || !file->Stream()) Fatal(" cant open select.dat\n");
 
   for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %2d %s\n", i, z.SatelliteTable[i].Name);
 
@@ -44,7 +47,8 @@ void SelectSatellites(State& z) {
     std::fputs(" No satellite chosen: select.dat is unchanged\n", z.ConsoleOut);
     return;
   }
-  if (WriteFileWhole(path, chosen) != WholeFileResult::Written) Fatal(" Cant write select.dat\n");
+  std::fwrite(chosen.data(), 1, chosen.size(), file->Stream());
+  if (!file->Commit()) Fatal(" Cant write select.dat\n");
 }
 
 }  // namespace zeq

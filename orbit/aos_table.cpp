@@ -52,6 +52,7 @@ void AosLosTable(State& z, int16_t relative) {
     PrintTimeOfDay(z, shownLos, out, z.Snapshot.UtcWeekday);
     std::fputs("\n", out);
   }
+  if (z.SatelliteLast < 0) std::fputs(" No satellites loaded: the table is empty\n", out);
 }
 
 }  // namespace zeq

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "orbit/constants.h"
 
@@ -104,8 +105,18 @@ void FindActiveMode(State& z) {
     return;
   }
   const int count = z.Current().ModeCount > 0 ? z.Current().ModeCount : 1;
+  const char* found = nullptr;
   for (int i = 0; i < count && i < kMaxModes; ++i) {
-    if (rows[i].PhaseStart <= phase && phase < rows[i].PhaseEnd) SetActiveMode(z, rows[i].ModeName);
+    if (rows[i].PhaseStart <= phase && phase < rows[i].PhaseEnd) found = rows[i].ModeName;
+  }
+  // In a gap of the schedule the satellite keeps its own last mode ("---" before it has
+  // one), never the mode another satellite left behind.
+  char* last = z.LastActiveMode[z.CurrentSatellite];
+  if (found) {
+    SetActiveMode(z, found);
+    std::memcpy(last, z.ActiveMode, sizeof z.ActiveMode);
+  } else {
+    SetActiveMode(z, last[0] != '\0' ? last : "---");
   }
 }
 

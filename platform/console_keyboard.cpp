@@ -3,7 +3,8 @@
 // On a terminal the key test needs neither ENTER nor echo: while the displays poll,
 // the terminal is in non-canonical, no-echo mode, and its own modes come back as soon
 // as a key has arrived, when the keyboard is destroyed, at program end, and before
-// Ctrl-C, Ctrl-\, SIGTERM or SIGHUP end the program (or Ctrl-Z stops it).
+// Ctrl-C, Ctrl-\ or SIGTERM end the program (or Ctrl-Z stops it). A closed terminal
+// (SIGHUP) while the display polls ends the display as q does.
 // A key that has arrived is held in a lookahead, so testing for it does not consume it
 // and it never reaches the shell after the program ends. On a terminal a key is every
 // byte that has arrived together (an arrow key sends ESC [ A): its first byte is the
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ending_signals.h"
 #include "platform/keyboard.h"
 
 namespace zeq {
@@ -43,23 +45,12 @@ void RestoreTerminal() {
 
 void RestoreAtExit() { RestoreTerminal(); }
 
-constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
-
 void InstallHandler(int sig, void (*handler)(int), int flags) {
   struct sigaction action{};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
   sigaction(sig, &action, nullptr);
-}
-
-// Restores the terminal, then lets the signal take its default action: the handler
-// was reset on entry and the signal stays blocked until the handler returns.
-void OnEndingSignal(int sig) {
-  const int saved = errno;
-  RestoreTerminal();
-  raise(sig);
-  errno = saved;
 }
 
 void OnStop(int sig) {
@@ -78,11 +69,8 @@ void InstallHooks() {
   if (installed) return;
   installed = true;
   std::atexit(RestoreAtExit);
-  for (int sig : kEndingSignals) {
-    struct sigaction old{};
-    sigaction(sig, nullptr, &old);
-    if (old.sa_handler != SIG_IGN) InstallHandler(sig, OnEndingSignal, SA_RESETHAND | SA_RESTART);
-  }
+  SetTerminalRestore(RestoreTerminal);
+  InstallEndingSignalHandlers();
   struct sigaction old{};
   sigaction(SIGTSTP, nullptr, &old);
   if (old.sa_handler != SIG_IGN) {
@@ -128,6 +116,10 @@ class ConsoleKeyboard : public Keyboard {
 
   bool KeyWaiting() override {
     if (pending_ >= 0 || ended_) return true;
+    if (HungUp()) {
+      ended_ = true;
+      return true;
+    }
     if (terminal_) EnterPollingMode();
     pollfd p{fd_, POLLIN, 0};
     const int ready = poll(&p, 1, 0);
@@ -186,6 +178,7 @@ class ConsoleKeyboard : public Keyboard {
     InstallHooks();
     savedModes = modes;
     rawFd = fd_;
+    SetHangUpEndsDisplay(true);
     modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
@@ -194,6 +187,7 @@ class ConsoleKeyboard : public Keyboard {
   }
 
   void LeavePollingMode() {
+    SetHangUpEndsDisplay(false);
     if (rawActive && rawFd == fd_) RestoreTerminal();
   }
 

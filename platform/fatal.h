@@ -17,6 +17,9 @@ class FatalError : public std::runtime_error {
   int status_;
 };
 
+// The message of a console output that failed (standard output full or closed).
+constexpr const char* kConsoleWriteFailed = " Cant write standard output\n";
+
 // Formats the message printf-style and throws FatalError.
 [[noreturn]] void Fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -58,11 +58,15 @@ std::string DirectoryOf(const std::string& path) {
 
 bool CanReplaceFile(const std::string& path) {
   struct stat st{};
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return false;
+    // A device or a pipe is written in place.
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return access(path.c_str(), W_OK) == 0;
+  }
   return access(DirectoryOf(path).c_str(), W_OK | X_OK) == 0;
 }
 
-bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd) {
+bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd, int* stored) {
   int n = 0;
   int c;
   bool any = false;
@@ -82,6 +86,7 @@ bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd) {
   }
   buf[n] = '\0';
   if (hadLineEnd) *hadLineEnd = end;
+  if (stored) *stored = n;
   return any;
 }
 

@@ -39,11 +39,12 @@ void CloseWrittenFileOrStop(FILE* f, const std::string& shownName);
 // Reads one line of a text file into buf (room characters plus the terminator).
 // The line end (LF or CR LF) is not stored; characters past the room are read and
 // dropped, so the next call starts on the next line. Returns false at end of file
-// when nothing was read. Sets *hadLineEnd (when given) to whether a line end was seen.
-bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd = nullptr);
+// when nothing was read. Sets *hadLineEnd (when given) to whether a line end was seen
+// and *stored (when given) to the characters stored, NUL bytes included.
+bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd = nullptr, int* stored = nullptr);
 
 // True when a file at `path` could be replaced: its directory is writable and `path`
-// is not a directory. Lets a dialogue refuse before its questions, not after them.
+// is not a directory (a device or a pipe: when it is writable itself). Lets a dialogue refuse before its questions, not after them.
 bool CanReplaceFile(const std::string& path);
 
 // Closes a file on every way out of a scope.

@@ -1,5 +1,9 @@
 // A file written under a temporary name beside its final path and renamed into place
 // only when it is complete, so that no cut file is ever left under the final name.
+// The temporary is removed when the object goes, and also when a signal ends the
+// program (see platform/ending_signals.h). A path that names a device or a pipe
+// (/dev/null, /dev/stdout, a FIFO) cannot be staged: it is written directly, and
+// Commit still tells whether every write reached it.
 #pragma once
 
 #include <cstdio>
@@ -28,6 +32,8 @@ class StagedFile {
   std::string path_;
   std::string temporary_;
   FILE* stream_ = nullptr;
+  int slot_ = -1;        // the temporary's slot in the signal handler's list
+  bool direct_ = false;  // a device or a pipe, written in place
 };
 
 // A file written whole or not at all: the text goes to a staged file beside `path`,

@@ -9,6 +9,7 @@
 #include "reports/prediction_row.h"
 #include "reports/report_dialogue.h"
 #include "reports/report_grid.h"
+#include "reports/report_watch.h"
 #include "sky/sun.h"
 
 namespace zeq {
@@ -18,6 +19,9 @@ namespace {
 // Elevation thresholds (rad): no filter, or above the geometric horizon.
 constexpr float kEntireOrbit = -200;
 constexpr float kInView = 0;
+
+// Bytes of an eclipse row with its share of the block headers, for the size question.
+constexpr double kEclipseRowBytes = 64;
 
 }  // namespace
 
@@ -39,6 +43,12 @@ void EclipsePrediction(State& z, int argc, char** argv) {
   PrepareObservers(z);
   PrepareSatelliteEpoch(z);
   ComputeAttitudeVector(z);
+  ConfirmGridReportSize(z, 0.0f, lastDay, kEclipseRowBytes, 1, [&] {
+    PropagateSatellite(z);
+    ComputeLookAngles(z);
+    UpdateSunIllumination(z);
+    return std::strcmp(z.Sun.EclipseStatus, " ECL ") == 0 && z.Look.Elevation > threshold ? 1 : 0;
+  });
   bool found = false;
 
   WalkGrid(z, 0.0f, lastDay, [&] {

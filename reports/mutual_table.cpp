@@ -11,6 +11,7 @@
 #include "reports/report_dialogue.h"
 #include "reports/report_grid.h"
 #include "reports/report_header.h"
+#include "reports/report_watch.h"
 #include "sky/sun.h"
 
 namespace zeq {
@@ -18,6 +19,9 @@ namespace zeq {
 namespace {
 
 // Azimuth and elevation (deg), range (km) and squint (deg) from one station.
+// Bytes of a row (with a station name) and its share of the headers, for the size question.
+constexpr double kMutualRowBytes = 80;
+
 struct StationColumns {
   double azimuth, elevation, range, squint;
 };
@@ -57,6 +61,22 @@ void MutualVisibilityTable(State& z, int argc, char** argv) {
   const float lastDay = static_cast<float>(r.StartDayNumber + days - 1.0);
   PrepareSatelliteEpoch(z);
   ComputeAttitudeVector(z);
+  ConfirmGridReportSize(z, 0.0f, lastDay, kMutualRowBytes, z.QthLast, [&] {
+    PropagateSatellite(z);
+    z.CurrentQth = 0;
+    ComputeLookAngles(z);
+    int rows = 0;
+    if (z.Look.Elevation >= MinimumElevationAt(z, z.Look.Azimuth)) {
+      for (int16_t i = 1; i <= z.QthLast; ++i) {
+        z.CurrentQth = i;
+        ComputeLookAngles(z);
+        if (z.Look.Elevation >= 0) ++rows;
+      }
+    }
+    z.CurrentQth = 0;
+    return rows;
+  });
+  bool found = false;
 
   WalkGrid(z, 0.0f, lastDay, [&] {
     PropagateSatellite(z);
@@ -79,8 +99,10 @@ void MutualVisibilityTable(State& z, int argc, char** argv) {
       PrintHeader(z, 1, today);
       AdjustSquintForMode(z);
       PrintMutualRow(z, home);
+      found = true;
     }
   });
+  if (!found) std::fputs(" No common visibility during the time interval\n", z.ConsoleOut);
   output.Finish();
 }
 

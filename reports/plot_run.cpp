@@ -1,14 +1,17 @@
 #include "reports/plot_run.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
 #include "reports/report_grid.h"
 
 namespace zeq {
@@ -25,13 +28,21 @@ std::string Trimmed(const char* text) {
   return s.substr(first);
 }
 
-void RemoveEarlierPlotSets(const State& z) {
+// The number of a plot set's name (azel12.dat: 12), or -1 for other names.
+long PlotSetNumber(const char* name) {
+  if (!IsPlotSetName(name)) return -1;
+  return std::strtol(name + 4, nullptr, 10);
+}
+
+// Removes the sets of an earlier run that this run did not write over: those numbered
+// above `last`.
+void RemoveEarlierPlotSets(const State& z, int last) {
   namespace fs = std::filesystem;
   const fs::path dir = z.Dirs.WorkDir.empty() ? fs::path(".") : fs::path(z.Dirs.WorkDir);
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (IsPlotSetName(name.c_str()) && it->is_regular_file(ec)) fs::remove(it->path(), ec);
+    if (PlotSetNumber(name.c_str()) > last && it->is_regular_file(ec)) fs::remove(it->path(), ec);
   }
 }
 
@@ -49,14 +60,17 @@ bool IsPlotSetName(const char* name) {
 }
 
 void StartPlotRun(State& z) {
-  RemoveEarlierPlotSets(z);
   StepReportState& r = z.Report;
-  r.PlotRunStream = OpenWorkFile(z.Dirs, kPlotRunFile, "w");
-  if (!r.PlotRunStream) {
+  // Staged like the plot sets: an interrupted run leaves the earlier run file whole.
+  const std::string path = WorkPath(z.Dirs, kPlotRunFile);
+  auto file = CanReplaceFile(path) ? std::make_unique<StagedFile>(path) : nullptr;
+  if (!file || !file->Stream()) {
     std::fprintf(z.ConsoleOut, " Cant create %s: the pictures will lack titles and Sun status\n",
-                 WorkPath(z.Dirs, kPlotRunFile).c_str());
+                 path.c_str());
     return;
   }
+  r.PlotRunStream = file->Stream();
+  r.PlotRunFile = file.release();
   // Home latitude and longitude are radians once the observers are prepared.
   const QthLocation& home = z.Qth[0];
   const double degrees = z.C.DegreesPerRadian;
@@ -80,14 +94,20 @@ void WritePlotRunRow(State& z) {
 }
 
 void ClosePlotRun(State& z) {
-  FILE* f = z.Report.PlotRunStream;
+  std::unique_ptr<StagedFile> file(z.Report.PlotRunFile);
   z.Report.PlotRunStream = nullptr;
-  if (f) CloseWrittenFileOrStop(f, WorkPath(z.Dirs, kPlotRunFile));
+  z.Report.PlotRunFile = nullptr;
+  if (!file) return;
+  if (!file->Commit()) Fatal(" Cant write %s\n", WorkPath(z.Dirs, kPlotRunFile).c_str());
+  // Only now, with every set of this run in place: a run that stops early leaves the
+  // earlier run's files as they were.
+  RemoveEarlierPlotSets(z, z.Report.PlotFileNumber);
 }
 
 void AbandonPlotRun(State& z) {
-  if (z.Report.PlotRunStream) std::fclose(z.Report.PlotRunStream);
+  delete z.Report.PlotRunFile;
   z.Report.PlotRunStream = nullptr;
+  z.Report.PlotRunFile = nullptr;
 }
 
 }  // namespace zeq

@@ -14,10 +14,9 @@ constexpr const char* kPlotRunFile = "plotrun.dat";
 // n one or more digits.
 bool IsPlotSetName(const char* name);
 
-// Called as the first plot file set of a run is started: removes every azel/sbst/rsst
-// set of an earlier run from the working directory (so a block number always means
-// this run) and creates plotrun.dat with its header. A run file that cannot be created
-// leaves the run without it (the sets are still written).
+// Called as the first plot file set of a run is started: creates plotrun.dat (staged)
+// with its header. A run file that cannot be created leaves the run without it (the
+// sets are still written).
 void StartPlotRun(State& z);
 
 // One line per printed prediction row of the current block: set number, UTC date,
@@ -25,7 +24,9 @@ void StartPlotRun(State& z);
 // CalendarFromDayNumber must hold the row's date (PrintHeader leaves it so).
 void WritePlotRunRow(State& z);
 
-// Closes plotrun.dat; a write error ends the program with " Cant write plotrun.dat".
+// Puts plotrun.dat in place, then removes every azel/sbst/rsst set of an earlier run
+// numbered above this run's last (so a block number always means this run); a write
+// error ends the program with " Cant write plotrun.dat".
 void ClosePlotRun(State& z);
 // Closes it without a check, on the way out of a command that stops.
 void AbandonPlotRun(State& z);

@@ -12,6 +12,7 @@
 #include "reports/prediction_row.h"
 #include "reports/report_dialogue.h"
 #include "reports/report_grid.h"
+#include "reports/report_watch.h"
 #include "sky/sun.h"
 
 namespace zeq {
@@ -19,6 +20,9 @@ namespace zeq {
 namespace {
 
 inline float F(double x) { return static_cast<float>(x); }
+
+// Bytes of a prediction row with its share of the block headers, for the size question.
+constexpr double kPredictionRowBytes = 64;
 
 }  // namespace
 
@@ -86,6 +90,11 @@ void SatellitePrediction(State& z, int argc, char** argv, int16_t variant) {
   ComputeAttitudeVector(z);
   const bool plot = z.Set.PlotFlag != 0;
   if (plot) InitFootprint(z);
+  ConfirmGridReportSize(z, startHour, lastDay, kPredictionRowBytes, 1, [&] {
+    PropagateSatellite(z);
+    ComputeLookAngles(z);
+    return z.Look.Elevation >= MinimumElevationAt(z, z.Look.Azimuth) ? 1 : 0;
+  });
 
   WalkGrid(z, startHour, lastDay, [&] {
     PropagateSatellite(z);

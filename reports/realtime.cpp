@@ -61,26 +61,46 @@ void LookAt(State& z, int16_t satellite, float fraction) {
   ComputeLookAngles(z);
 }
 
-// Variant 2: the satellites whose names begin with a line of select.dat, in file order.
+// One line of select.dat into buf (room characters; the rest of a longer line is
+// dropped). Only a real line end is removed: a last line without one keeps all its
+// characters. Sets *hasNul when the line holds a NUL byte. False at the end of the file.
+bool ReadSelectionLine(FILE* f, char* buf, int room, bool* hasNul) {
+  int n = 0;
+  int c;
+  bool any = false;
+  *hasNul = false;
+  while ((c = std::fgetc(f)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (c == '\0') *hasNul = true;
+    if (n < room) buf[n++] = static_cast<char>(c);
+  }
+  if (n > 0 && buf[n - 1] == '\r') --n;
+  buf[n] = '\0';
+  return any;
+}
+
+// Variant 2: the satellites whose names begin with a line of select.dat, in file order,
+// each once however many lines name it. A line with a NUL byte is skipped with a
+// notice: cut at the NUL it would be a shorter prefix that selects other satellites.
 void ListSelectedSatellites(State& z) {
   FILE* f = OpenWorkFile(z.Dirs, "select.dat", "r");
   if (!f) Fatal(" cant open select.dat\n run ZEQ with the S option to generate. (ZEQ S)\n");
   FileCloser closer(f);
   z.ActiveLast = -1;
+  bool listed[kMaxSatellites] = {};
   char line[kNameRoom];
-  bool full = false;
-  // Only a real line end is removed: a last line without one keeps all its characters.
-  while (!full && ReadFileLine(f, line, kNameRoom - 1)) {
+  bool hasNul = false;
+  for (int number = 1; ReadSelectionLine(f, line, kNameRoom - 1, &hasNul); ++number) {
+    if (hasNul) {
+      std::fprintf(z.ConsoleOut, " Line %d of select.dat holds a NUL byte: skipped\n", number);
+      continue;
+    }
     const int n = static_cast<int>(std::strlen(line));
     if (n == 0) continue;
     for (int i = 0; i <= z.SatelliteLast; ++i) {
-      if (!PrefixEqualNoCase(z.SatelliteTable[i].Name, line, n)) continue;
-      if (z.ActiveLast == kMaxSatellites - 1) {
-        std::fprintf(z.ConsoleOut, " select.dat matches more than %d satellites: the first %d are listed\n",
-                     kMaxSatellites, kMaxSatellites);
-        full = true;
-        break;
-      }
+      if (listed[i] || !PrefixEqualNoCase(z.SatelliteTable[i].Name, line, n)) continue;
+      listed[i] = true;
       z.ActiveList[++z.ActiveLast] = static_cast<int16_t>(i);
     }
   }

@@ -93,28 +93,27 @@ ReportOutput::ReportOutput(State& z) : z_(z) {
     return;
   }
   name_ = name;
-  file_ = std::fopen(UserPath(z.Dirs, name).c_str(), "w");
-  if (!file_) Fatal("Can't open file %s\n", name_.c_str());
-  z.ReportStream = file_;
+  const std::string path = UserPath(z.Dirs, name);
+  if (!CanReplaceFile(path)) Fatal("Can't open file %s\n", name_.c_str());
+  file_ = std::make_unique<StagedFile>(path);
+  if (!file_->Stream()) Fatal("Can't open file %s\n", name_.c_str());
+  z.ReportStream = file_->Stream();
+  z.ReportName = name_;
 }
 
 ReportOutput::~ReportOutput() {
   AbandonPlotFiles(z_);
   AbandonPlotRun(z_);
-  if (file_) {
-    z_.ReportStream = z_.ConsoleOut;
-    std::fclose(file_);
-  }
+  if (file_) z_.ReportStream = z_.ConsoleOut;
 }
 
 void ReportOutput::Finish() {
   ClosePlotFiles(z_);
   ClosePlotRun(z_);
   if (!file_) return;
-  FILE* f = file_;
-  file_ = nullptr;
+  std::unique_ptr<StagedFile> f = std::move(file_);
   z_.ReportStream = z_.ConsoleOut;
-  CloseWrittenFileOrStop(f, name_);
+  if (!f->Commit()) Fatal(" Cant write %s\n", name_.c_str());
 }
 
 }  // namespace zeq

@@ -2,9 +2,11 @@
 // output file) and the report output they write to.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "data/model.h"
+#include "platform/staged_file.h"
 
 namespace zeq {
 
@@ -31,12 +33,16 @@ void AskStepMinutes(State& z);
 float AskStartHour(State& z);
 
 // The report stream of a command: the file named at the prompt or the console.
+// The file is staged (platform/staged_file.h): it takes the name only when the report
+// is complete, so a report that stops (a signal, a full disk, a refused size) leaves
+// the earlier file of that name as it was.
 class ReportOutput {
  public:
   // Asks for the file name; an empty answer keeps the console. A file that cannot be
-  // created ends the program with "Can't open file <name>".
+  // created (a directory of that name, a directory that cannot be written) ends the
+  // program with "Can't open file <name>".
   explicit ReportOutput(State& z);
-  // On the way out of a command that stops: closes the files without a check.
+  // On the way out of a command that stops: drops the staged files.
   ~ReportOutput();
   ReportOutput(const ReportOutput&) = delete;
   ReportOutput& operator=(const ReportOutput&) = delete;
@@ -48,7 +54,7 @@ class ReportOutput {
  private:
   State& z_;
   std::string name_;     // as typed; empty for the console
-  FILE* file_ = nullptr;
+  std::unique_ptr<StagedFile> file_;
 };
 
 }  // namespace zeq

@@ -2,9 +2,11 @@
 // and the time of day of a grid point as the reports print it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "data/model.h"
+#include "reports/report_watch.h"
 
 namespace zeq {
 
@@ -18,6 +20,7 @@ int StepsPerHour(double stepMinutes);
 // first day (0 on the others) to 23, minutes by Report.StepMinutes. It starts StepCount
 // and StepCountAtLastCall at 0; at each point it counts the step in StepCount, sets
 // CurrentDayNumber, ClockHour, ClockMinute and CurrentDayFraction, and calls visit().
+// A write that failed stops the walk at once; a long walk shows its progress (GridWatch).
 template <typename Visit>
 void WalkGrid(State& z, float startHour, float lastDay, Visit visit) {
   TimeState& t = z.Time;
@@ -26,6 +29,7 @@ void WalkGrid(State& z, float startHour, float lastDay, Visit visit) {
   const int perHour = StepsPerHour(step);
   r.StepCount = 0;
   r.StepCountAtLastCall = 0;
+  GridWatch watch(z, lastDay >= r.StartDayNumber ? std::floor(lastDay - r.StartDayNumber) + 1 : 0);
   for (float day = r.StartDayNumber; day <= lastDay; day = static_cast<float>(day + 1.0)) {
     t.CurrentDayNumber = day;
     for (float hour = day == r.StartDayNumber ? startHour : 0.0f; hour <= 23;
@@ -36,8 +40,10 @@ void WalkGrid(State& z, float startHour, float lastDay, Visit visit) {
         r.StepCount = static_cast<int16_t>(r.StepCount + 1);
         t.CurrentDayFraction = static_cast<float>((hour + t.ClockMinute / 60.0) / 24.0);
         visit();
+        watch.Point();
       }
     }
+    watch.DayDone();
   }
 }
 

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "orbit/calendar.h"
 #include "orbit/constants.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
 #include "reports/plot_run.h"
 #include "reports/report_grid.h"
 
@@ -21,10 +23,19 @@ std::string PlotPath(const State& z, const char* kind, int n) {
   return WorkPath(z.Dirs, name);
 }
 
+// A staged plot file, or null when it cannot be created (a directory of that name, a
+// working directory that cannot be written).
+std::unique_ptr<StagedFile> MakePlotFile(const std::string& path) {
+  if (!CanReplaceFile(path)) return nullptr;
+  auto file = std::make_unique<StagedFile>(path);
+  return file->Stream() ? std::move(file) : nullptr;
+}
+
 // The three files of a new block: azel and sbst stay open for the block's rows, rsst
-// holds the block's first point and is complete at once. The first set of a run first
-// clears the sets of an earlier run away and starts the run file. A file that cannot be created
-// is named in one notice, and the run goes on without plot files.
+// holds the block's first point and is complete at once. Each is staged: it takes its
+// name only when it is complete. The first set of a run first clears the sets of an
+// earlier run away and starts the run file. A file that cannot be created is named in
+// one notice, and the run goes on without plot files.
 void StartPlotFiles(State& z) {
   StepReportState& r = z.Report;
   if (r.PlotFileNumber >= 0) ClosePlotFiles(z);
@@ -33,37 +44,32 @@ void StartPlotFiles(State& z) {
   const std::string azelPath = PlotPath(z, "azel", r.PlotFileNumber);
   const std::string sbstPath = PlotPath(z, "sbst", r.PlotFileNumber);
   const std::string rsstPath = PlotPath(z, "rsst", r.PlotFileNumber);
-  FILE* azel = std::fopen(azelPath.c_str(), "w");
-  FILE* sbst = azel ? std::fopen(sbstPath.c_str(), "w") : nullptr;
-  FILE* rsst = sbst ? std::fopen(rsstPath.c_str(), "w") : nullptr;
+  auto azel = MakePlotFile(azelPath);
+  auto sbst = azel ? MakePlotFile(sbstPath) : nullptr;
+  auto rsst = sbst ? MakePlotFile(rsstPath) : nullptr;
   if (!rsst) {
     const std::string& failed = !azel ? azelPath : !sbst ? sbstPath : rsstPath;
     std::fprintf(z.ConsoleOut, " Cant create %s: the report goes on without plot files\n", failed.c_str());
-    if (sbst) {
-      std::fclose(sbst);
-      std::remove(sbstPath.c_str());
-    }
-    if (azel) {
-      std::fclose(azel);
-      std::remove(azelPath.c_str());
-    }
     r.PlotFilesOff = true;
     return;
   }
-  r.AzelStream = azel;
-  r.SbstStream = sbst;
-  std::fputs("9\nTime\nHour/Minute\nAz\nEl\nLat\nLon\nAlt\n", azel);
-  std::fputs("S/N B\nS/N S\n", azel);
-  std::fputs("4\nLat\nLon\nAlt\nTime\n", sbst);
+  std::fputs("9\nTime\nHour/Minute\nAz\nEl\nLat\nLon\nAlt\n", azel->Stream());
+  std::fputs("S/N B\nS/N S\n", azel->Stream());
+  std::fputs("4\nLat\nLon\nAlt\nTime\n", sbst->Stream());
+  r.AzelStream = azel->Stream();
+  r.SbstStream = sbst->Stream();
+  r.AzelFile = azel.release();
+  r.SbstFile = sbst.release();
 
-  std::fputs("6\nTime\nAz\nEl\nLat\nLon\nAlt\n", rsst);
+  FILE* out = rsst->Stream();
+  std::fputs("6\nTime\nAz\nEl\nLat\nLon\nAlt\n", out);
   const double degrees = z.C.DegreesPerRadian;
   const GroundPoint g = SubSatellitePoint(z);
-  PrintGridHhmm(z, rsst);
-  std::fprintf(rsst, " %7.2f %7.2f %10.3f %10.3f", z.Look.Azimuth * degrees, z.Look.Elevation * degrees, g.latitude,
+  PrintGridHhmm(z, out);
+  std::fprintf(out, " %7.2f %7.2f %10.3f %10.3f", z.Look.Azimuth * degrees, z.Look.Elevation * degrees, g.latitude,
                g.longitude);
-  std::fprintf(rsst, "%10.3f\n", g.height);
-  CloseWrittenFileOrStop(rsst, rsstPath);
+  std::fprintf(out, "%10.3f\n", g.height);
+  if (!rsst->Commit()) Fatal(" Cant write %s\n", rsstPath.c_str());
 }
 
 // The name and its line end: the home station's name brings its own, other names none.
@@ -93,22 +99,39 @@ GroundPoint SubSatellitePoint(const State& z) {
   return g;
 }
 
+namespace {
+
+// Commits a plot file of the block (or closes a stream given without an owner).
+bool FinishPlotFile(FILE* stream, StagedFile* owner) {
+  std::unique_ptr<StagedFile> file(owner);
+  if (file) return file->Commit();
+  return stream == nullptr || CloseWrittenFile(stream);
+}
+
+}  // namespace
+
 void ClosePlotFiles(State& z) {
   StepReportState& r = z.Report;
   FILE* azel = r.AzelStream;
   FILE* sbst = r.SbstStream;
+  StagedFile* azelFile = r.AzelFile;
+  StagedFile* sbstFile = r.SbstFile;
   r.AzelStream = r.SbstStream = nullptr;
-  const bool azelWritten = azel == nullptr || CloseWrittenFile(azel);
-  const bool sbstWritten = sbst == nullptr || CloseWrittenFile(sbst);
+  r.AzelFile = r.SbstFile = nullptr;
+  const bool azelWritten = FinishPlotFile(azel, azelFile);
+  const bool sbstWritten = FinishPlotFile(sbst, sbstFile);
   if (!azelWritten) Fatal(" Cant write %s\n", PlotPath(z, "azel", r.PlotFileNumber).c_str());
   if (!sbstWritten) Fatal(" Cant write %s\n", PlotPath(z, "sbst", r.PlotFileNumber).c_str());
 }
 
 void AbandonPlotFiles(State& z) {
   StepReportState& r = z.Report;
-  if (r.AzelStream) std::fclose(r.AzelStream);
-  if (r.SbstStream) std::fclose(r.SbstStream);
+  if (r.AzelFile) delete r.AzelFile;
+  else if (r.AzelStream) std::fclose(r.AzelStream);
+  if (r.SbstFile) delete r.SbstFile;
+  else if (r.SbstStream) std::fclose(r.SbstStream);
   r.AzelStream = r.SbstStream = nullptr;
+  r.AzelFile = r.SbstFile = nullptr;
 }
 
 void PrintHeader(State& z, int16_t option, float today) {

@@ -33,6 +33,7 @@ void DumpSatellites(State& z) {
     std::fprintf(out, " % 6.2f", (today - s.EpochDayNumber) - s.EpochDay);
     std::fprintf(out, " %s \n", s.Name);
   }
+  if (z.SatelliteLast < 0) std::fputs(" No satellites loaded: the table is empty\n", out);
   // Below the table, so that its rows stay as they are: the satellites that kept the
   // default beacon because mode.dat has no block for them.
   for (int i = 0; i <= z.SatelliteLast; ++i) {

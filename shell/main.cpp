@@ -5,10 +5,12 @@
 
 #include "data/model.h"
 #include "platform/clock.h"
+#include "platform/ending_signals.h"
 #include "platform/keyboard.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
+  zeq::InstallEndingSignalHandlers();
   static zeq::State z;  // large: kept off the stack
   zeq::SystemClock clock;
   std::unique_ptr<zeq::Keyboard> keys = zeq::MakeConsoleKeyboard(STDIN_FILENO);

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <cstdio>
+#include <string>
 
 #include "data/element_check.h"
 #include "data/loaders.h"
@@ -9,6 +10,7 @@
 #include "orbit/constants.h"
 #include "orbit/element_editor.h"
 #include "orbit/propagate.h"
+#include "platform/ending_signals.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "reports/eclipse.h"
@@ -83,14 +85,24 @@ void Run(State& z, int argc, char** argv) {
 
 int RunProgram(State& z, int argc, char** argv) {
   int status = 0;
+  std::string message;
   try {
     Run(z, argc, argv);
   } catch (const FatalError& e) {
-    std::fputs(e.what(), z.ConsoleOut);
+    message = e.what();
+    std::fputs(message.c_str(), z.ConsoleOut);
     status = e.Status();
   }
-  std::fflush(z.ConsoleOut);
   if (z.ReportStream && z.ReportStream != z.ConsoleOut) std::fflush(z.ReportStream);
+  // Output that never arrived (a full disk, a closed pipe) is a failure: it is told on
+  // the error stream, with the message that could not be shown. After a hang-up there
+  // is no one to tell, and the display ended as for q.
+  const bool shown = std::fflush(z.ConsoleOut) == 0 && std::ferror(z.ConsoleOut) == 0;
+  if (!shown && !HungUp()) {
+    if (!message.empty() && message != kConsoleWriteFailed) std::fputs(message.c_str(), z.ConsoleErr);
+    std::fputs(kConsoleWriteFailed, z.ConsoleErr);
+    if (status == 0) status = 255;
+  }
   return status;
 }
 

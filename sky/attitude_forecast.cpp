@@ -1,6 +1,7 @@
 #include "sky/attitude_forecast.h"
 
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -11,6 +12,8 @@
 #include "orbit/propagate.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
+#include "data/report_guard.h"
 #include "sky/attitude.h"
 
 namespace zeq {
@@ -24,6 +27,8 @@ constexpr double kAmsatDayZero = 722100;
 constexpr double kSpanSlackDays = 1e-6;
 
 constexpr const char* kValueFormat = " %8.1f %6.1f %6.1f %6.1f %6.1f\n";
+// Bytes of a row in the report and in atthis.dat, for the size question.
+constexpr double kForecastRowBytes = 95;
 
 // The attitude quoted for a date, carried as the fixed spin axis.
 void AskAttitude(State& z, float (&axis)[3]) {
@@ -53,29 +58,6 @@ void AskAttitude(State& z, float (&axis)[3]) {
       DayNumber(static_cast<float>(mdy[2]), static_cast<float>(mdy[0]), static_cast<float>(mdy[1]));
   SpinAxisFrom(z, z.Time.CurrentDayNumber, alon, alat, axis);
 }
-
-// A written file, closed on every way out; Close tells whether every write reached it.
-class CheckedFile {
- public:
-  CheckedFile(FILE* f, std::string path) : f_(f), path_(std::move(path)) {}
-  ~CheckedFile() {
-    if (f_) std::fclose(f_);
-  }
-  CheckedFile(const CheckedFile&) = delete;
-  CheckedFile& operator=(const CheckedFile&) = delete;
-  FILE* get() const { return f_; }
-  const std::string& Path() const { return path_; }
-  // False when a write or the close failed.
-  bool Close() {
-    FILE* f = f_;
-    f_ = nullptr;
-    return f == nullptr || CloseWrittenFile(f);
-  }
-
- private:
-  FILE* f_;
-  std::string path_;
-};
 
 // The report stream goes back to the console however the forecast ends.
 class ReportStreamReset {
@@ -114,27 +96,36 @@ void PrintForecast(State& z, const float (&axis)[3]) {
   int length = 0;
   const std::string name = ReadTextLine(z, &length);
   ReportStreamReset reset(z);
-  FILE* reportFile = nullptr;
-  std::string reportPath;
+  // Both files are staged: each takes its name only when it is complete, so a forecast
+  // that stops leaves the earlier files as they were.
+  std::unique_ptr<StagedFile> report;
+  const std::string reportPath = length > 0 ? UserPath(z.Dirs, name.c_str()) : std::string();
   if (length > 0) {
-    reportPath = WorkPath(z.Dirs, name.c_str());
-    reportFile = OpenWorkFile(z.Dirs, name.c_str(), "w");
-    if (!reportFile) Fatal("Can't open file %s\n", reportPath.c_str());
+    if (CanReplaceFile(reportPath)) report = std::make_unique<StagedFile>(reportPath);
+    if (!report || !report->Stream()) Fatal("Can't open file %s\n", reportPath.c_str());
+    std::fputs("        Date         Amsat", report->Stream());
+    std::fputs("   Alat   Alon   SunAng  Illu\n", report->Stream());
   }
-  CheckedFile report(reportFile, reportPath);
-  z.ReportStream = reportFile ? reportFile : z.ConsoleOut;
-  if (reportFile) {
-    std::fputs("        Date         Amsat", reportFile);
-    std::fputs("   Alat   Alon   SunAng  Illu\n", reportFile);
+  z.ReportStream = report ? report->Stream() : z.ConsoleOut;
+
+  const std::string plotPath = WorkPath(z.Dirs, "atthis.dat");
+  std::unique_ptr<StagedFile> plotFile;
+  if (CanReplaceFile(plotPath)) plotFile = std::make_unique<StagedFile>(plotPath);
+  FILE* plot = plotFile ? plotFile->Stream() : nullptr;
+  if (plot) {
+    std::fputs("5\nAmsat Day\nAlat\nAlon\n", plot);
+    std::fputs("Sun Angle\nIllumination\n", plot);
+  } else {
+    std::fprintf(z.ConsoleOut, " Can't create %s: the forecast is not plotted\n", plotPath.c_str());
   }
 
-  CheckedFile plot(OpenWorkFile(z.Dirs, "atthis.dat", "w"), WorkPath(z.Dirs, "atthis.dat"));
-  if (plot.get()) {
-    std::fputs("5\nAmsat Day\nAlat\nAlon\n", plot.get());
-    std::fputs("Sun Angle\nIllumination\n", plot.get());
-  } else {
-    std::fprintf(z.ConsoleOut, " Can't create %s: the forecast is not plotted\n", plot.Path().c_str());
-  }
+  // A forecast of millions of rows is asked for first; a long one shows its progress,
+  // and a write that fails stops it at once.
+  const double rows = span + kSpanSlackDays >= 0 ? std::floor((span + kSpanSlackDays) / step) + 1 : 0;
+  ConfirmReportSize(z, rows, kForecastRowBytes);
+  z.ReportName = reportPath;
+  GridWatch watch(z, span > 0 ? std::ceil(span) : 0);
+  long daysDone = 0;
 
   // Day numbers are formed in double from today and the row count: a float day number
   // near 740000 holds a day only to 1/16, and adding a small step to it would stand still.
@@ -143,6 +134,7 @@ void PrintForecast(State& z, const float (&axis)[3]) {
   for (long row = 0;; ++row) {
     const double offset = static_cast<double>(row) * step;
     if (offset > span + kSpanSlackDays) break;
+    for (; daysDone < static_cast<long>(offset); ++daysDone) watch.DayDone();
     const double n = today + offset;
     z.Time.CurrentDayNumber = static_cast<float>(n);
     QuoteAttitude(z, n, axis);
@@ -154,14 +146,14 @@ void PrintForecast(State& z, const float (&axis)[3]) {
     std::fprintf(z.ReportStream, " %9s %2.0f %4.0f", MonthNames[z.Time.DateMonthIndex],
                  static_cast<double>(z.Time.DateDayOfMonth), static_cast<double>(z.Time.DateYear));
     std::fprintf(z.ReportStream, kValueFormat, values[0], values[1], values[2], values[3], values[4]);
-    if (plot.get()) std::fprintf(plot.get(), kValueFormat, values[0], values[1], values[2], values[3], values[4]);
+    if (plot) std::fprintf(plot, kValueFormat, values[0], values[1], values[2], values[3], values[4]);
+    watch.Point();
+    if (plot && std::ferror(plot)) Fatal(" Cant write %s\n", plotPath.c_str());
   }
 
-  const bool reportWritten = report.Close();
-  const bool plotWritten = plot.Close();
   z.ReportStream = z.ConsoleOut;
-  if (!reportWritten) Fatal(" Cant write %s\n", report.Path().c_str());
-  if (!plotWritten) Fatal(" Cant write %s\n", plot.Path().c_str());
+  if (report && !report->Commit()) Fatal(" Cant write %s\n", reportPath.c_str());
+  if (plotFile && plot && !plotFile->Commit()) Fatal(" Cant write %s\n", plotPath.c_str());
 }
 
 }  // namespace

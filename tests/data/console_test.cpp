@@ -185,8 +185,12 @@ TEST_F(ChooseSatelliteTest, PromptListsNamesAndAnEmptyAnswerMatchesAll) {
 
   State& two = WithNames({"AO-10", "FO-29"}, "\n");
   EXPECT_NE(Choose(two, {"zeq", "p"}).find(" Multiple Names."), std::string::npos);
-  State& one = WithNames({"AO-10"}, "");
+  State& one = WithNames({"AO-10"}, "\n");
   EXPECT_NE(Choose(one, {"zeq", "p"}).find(" Matched your input as AO-10\n"), std::string::npos);
+  // End of input is no answer, not an empty name.
+  State& none = WithNames({"AO-10"}, "");
+  const std::string out = Choose(none, {"zeq", "p"});
+  EXPECT_EQ(out.substr(out.rfind("  ") + 2), "No answer: end of input\n") << out;
 }
 
 }  // namespace

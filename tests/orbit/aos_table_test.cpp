@@ -159,14 +159,15 @@ TEST_F(AosLosTableTest, RelativeAndAbsoluteTablesAgree) {
   }
 }
 
-TEST(AosLosTable, EmptyTablePrintsTheHeaderOnly) {
+TEST(AosLosTable, EmptyTableSaysSo) {
   Sandbox sandbox;
   sandbox.WriteStandardFiles("");
   const test::RunResult r = sandbox.Run({"a"}, UtcInstant(2026, 11, 27, 12, 0, 0));
   EXPECT_EQ(r.status, 0);
   const std::vector<std::string> lines = TableLines(r.out, "        Sat ");
-  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "        Sat       AOS            LOS");
+  EXPECT_EQ(lines[1], " No satellites loaded: the table is empty");
 }
 
 }  // namespace

@@ -213,6 +213,28 @@ TEST(FindActiveMode, WindowsOfTheSchedule) {
   EXPECT_STREQ(ModeAt(*z, 35), "S");
 }
 
+// In a gap of its schedule a satellite keeps its own last mode, "---" before it has one:
+// never the mode that another satellite's computation left.
+TEST(FindActiveMode, GapsNeverTakeAnotherSatellitesMode) {
+  auto z = StationAt(0, 0, 0);
+  z->SatelliteLast = 1;
+  z->CurrentSatellite = 0;
+  SetModes(*z, {{0, 256, "9"}});
+  z->CurrentSatellite = 1;
+  SetModes(*z, {{0, 10, "X"}, {20, 20, "N"}});  // 20..20 can never match
+
+  z->CurrentSatellite = 0;
+  EXPECT_STREQ(ModeAt(*z, 100), "9");
+  z->CurrentSatellite = 1;
+  EXPECT_STREQ(ModeAt(*z, 100), "---") << "no mode of its own yet";
+  EXPECT_STREQ(ModeAt(*z, 20), "---");
+  EXPECT_STREQ(ModeAt(*z, 5), "X");
+  z->CurrentSatellite = 0;
+  EXPECT_STREQ(ModeAt(*z, 100), "9");
+  z->CurrentSatellite = 1;
+  EXPECT_STREQ(ModeAt(*z, 100), "X") << "its own last mode";
+}
+
 TEST(FindActiveMode, WithoutModeRowsTheDefaultRowCoversTheOrbit) {
   auto z = StationAt(0, 0, 0);
   std::strcpy(z->ActiveMode, "B");

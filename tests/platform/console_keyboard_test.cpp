@@ -149,7 +149,7 @@ pid_t StartPollingChild(int slave, int ready, bool exitAfterSwitch) {
     std::exit(3);
   }
   for (int i = 0; i < 2000; ++i) {  // at most 20 s, then give up
-    keys->KeyWaiting();
+    if (keys->KeyWaiting()) _exit(keys->TakeKey() == 'q' ? 4 : 122);  // a hang-up reads as q
     usleep(10000);
   }
   _exit(121);
@@ -209,7 +209,10 @@ TEST_P(ConsoleKeyboardWayOut, RestoresTheTerminal) {
   }
   int status = 0;
   ASSERT_TRUE(WaitChild(child, &status));
-  if (way.signal != 0) {
+  if (way.signal == SIGHUP) {
+    ASSERT_TRUE(WIFEXITED(status)) << "a closed terminal ends the display as q does";
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+  } else if (way.signal != 0) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the signal keeps its default action";
     EXPECT_EQ(WTERMSIG(status), way.signal);
   } else {

@@ -82,6 +82,20 @@ class PtyProcess {
 
   bool Modes(termios* t) const { return tcgetattr(slave_, t) == 0; }
 
+  // Sets the window size, as a terminal window that is resized does (SIGWINCH).
+  bool Resize(unsigned short rows, unsigned short columns) {
+    winsize size{};
+    size.ws_row = rows;
+    size.ws_col = columns;
+    return ioctl(master_, TIOCSWINSZ, &size) == 0;
+  }
+
+  // Closes the terminal as a closed window does: the program gets SIGHUP.
+  void CloseMaster() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
+
   // Collects output until `done(output)` holds or `seconds` pass.
   bool ReadUntil(const std::function<bool(const std::string&)>& done, double seconds) {
     const auto deadline = Deadline(seconds);

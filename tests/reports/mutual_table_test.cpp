@@ -218,6 +218,7 @@ TEST(MutualTable, HomeMaskHidesRows) {
 
 // No row, no header and no message: a station that never shares a pass with home, a
 // span below one day and a step above an hour.
+// A span with no common visibility says so after the prompts.
 TEST(MutualTable, EmptyReports) {
   struct Case {
     std::string stations, days, step;
@@ -227,8 +228,10 @@ TEST(MutualTable, EmptyReports) {
     Stage(box, c.stations);
     const test::RunResult r = Mutual(box, {"", c.days, c.step, ""});
     ASSERT_EQ(r.status, 0) << r.out;
-    const std::string prompt = " FileName to write output to (cr for screen): ";
-    EXPECT_EQ(r.out.substr(r.out.size() - prompt.size()), prompt) << c.stations << c.days << " " << c.step;
+    const std::string tail =
+        " FileName to write output to (cr for screen):  No common visibility during the time interval\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << c.stations << c.days << " " << c.step;
   }
 }
 

@@ -72,7 +72,7 @@ TEST(PlotRun, OneLinePerRowWithTheReportsTimeAndSunStatus) {
   }
 }
 
-// The first set of a run removes the sets of an earlier run, and only those: the block
+// A complete run removes the sets of an earlier run that it did not write over, and only those: the block
 // numbers that remain are this run's.
 TEST(PlotRun, EarlierRunsSetsAreRemoved) {
   Sandbox box;

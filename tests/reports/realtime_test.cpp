@@ -443,23 +443,44 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SelectedTable,
     ::testing::Values(
         Selection{"PrefixInAnyCase", "ao\n", {"AO-10", "Ao-7", "AO-13", "AO-1X"}},
-        Selection{"FileOrderAndRepeats", "fo-29\nAO-10\n\nFO\n", {"FO-29", "AO-10", "FO-29"}},
+        // A satellite named again is listed once, where it was named first.
+        Selection{"FileOrderAndRepeats", "fo-29\nAO-10\n\nFO\n", {"FO-29", "AO-10"}},
+        Selection{"RepeatedByAShorterPrefix", "AO-13\nao\n", {"AO-13", "AO-10", "Ao-7", "AO-1X"}},
         Selection{"CrLfLineEnds", "ao-10\r\nfo\r\n", {"AO-10", "FO-29"}},
         // Only a real line end is dropped: the last line keeps its last character.
         Selection{"LastLineWithoutLineEnd", "FO-29\nAO-13", {"FO-29", "AO-13"}},
         Selection{"LastLineWithLineEnd", "AO-1\n", {"AO-10", "AO-13", "AO-1X"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SelectedTable, SatelliteNamedTwiceShowsTheSameCountdown) {
+// 10,000 copies of one name: one row, and no word of a full table.
+TEST(SelectedTable, ThousandsOfCopiesGiveOneRow) {
   Sandbox box;
   box.WriteStandardFiles(Renamed({{kIss, "ISS"}, {7, "FO-29"}}));
-  box.WriteWork("select.dat", "iss\nfo\niss\n");
-  const test::RunResult r = RunTable(box, {"s", "5"}, UtcInstant(2026, 11, 25, 23, 30, 0), 60 * 60);
-  ASSERT_EQ(r.status, 0);
-  for (const Frame& f : Frames(r.out)) {
-    ASSERT_EQ(f.rows.size(), 3u);
-    EXPECT_EQ(f.rows[0].text, f.rows[2].text) << f.gmtLine;
-  }
+  std::string file;
+  for (int i = 0; i < 10000; ++i) file += "ISS\n";
+  box.WriteWork("select.dat", file);
+  const test::RunResult r = RunTable(box, {"s"}, UtcInstant(2026, 11, 25, 12, 0, 0), 0);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<Frame> f = Frames(r.out);
+  ASSERT_EQ(f.size(), 1u);
+  ASSERT_EQ(f[0].rows.size(), 1u);
+  EXPECT_EQ(f[0].rows[0].name, "ISS");
+  EXPECT_EQ(r.out.find("more than"), std::string::npos);
+}
+
+// A NUL inside a line would cut it into a prefix that selects other satellites: the
+// line is skipped with its number.
+TEST(SelectedTable, LineWithNulIsSkipped) {
+  Sandbox box;
+  box.WriteStandardFiles(Renamed({{1, "AO-10"}, {0, "AO-7"}, {7, "FO-29"}}));
+  box.WriteWork("select.dat", std::string("FO-29\nAO\0-10\n", 12));
+  const test::RunResult r = RunTable(box, {"s"}, UtcInstant(2026, 11, 25, 12, 0, 0), 0);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(" Line 2 of select.dat holds a NUL byte: skipped\n"), std::string::npos) << r.out;
+  const std::vector<Frame> f = Frames(r.out);
+  ASSERT_EQ(f.size(), 1u);
+  ASSERT_EQ(f[0].rows.size(), 1u);
+  EXPECT_EQ(f[0].rows[0].name, "FO-29");
 }
 
 struct BadSelection {
@@ -494,10 +515,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSelection{"NoMatch", "UO\nAO-100\n", " No sats matched from select.dat\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SelectedTable, MatchesPastTheListStopAtItsEnd) {
+TEST(SelectedTable, MatchesAndRepeatsListEachSatelliteOnce) {
   Sandbox box;
   box.WriteStandardFiles(test::ManyElementSets(test::AmateurElements(), kMaxSatellites));
-  // The feed's names: each matches its set and its copies, 1000 in all; then one more.
+  // The feed's names: each matches its set and its copies, 1000 in all; then ISS again.
   std::string select;
   const std::vector<std::string> lines = test::Lines(test::AmateurElements());
   for (size_t i = 0; i < lines.size(); i += 3) select += lines[i].substr(0, lines[i].find_last_not_of(' ') + 1) + "\n";
@@ -506,11 +527,8 @@ TEST(SelectedTable, MatchesPastTheListStopAtItsEnd) {
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 400);
   const std::vector<Frame> f = Frames(r.out);
   ASSERT_EQ(f.size(), 1u);
-  ASSERT_EQ(f[0].rows.size(), static_cast<size_t>(kMaxSatellites));
-  const std::string before = r.out.substr(0, r.out.find(kClear));
-  EXPECT_NE(before.find(" select.dat matches more than 1000 satellites: the first 1000 are listed\n"),
-            std::string::npos)
-      << before;
+  EXPECT_EQ(f[0].rows.size(), static_cast<size_t>(kMaxSatellites));
+  EXPECT_EQ(r.out.find("more than"), std::string::npos);
 }
 
 }  // namespace

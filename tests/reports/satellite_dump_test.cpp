@@ -161,7 +161,8 @@ TEST(DumpSatellites, SunAndTodaysEpochAndEmptyTable) {
   box.Write("nasa.dat", "");
   const test::RunResult empty = box.Run({"d"}, UtcInstant(2026, 11, 25, 20, 0, 0));
   EXPECT_EQ(empty.status, 0);
-  EXPECT_EQ(empty.out, kHeading);
+  EXPECT_EQ(empty.out, " No element sets in " + box.DataDir() + "nasa.dat: no satellites loaded\n" +
+                           std::string(kHeading) + " No satellites loaded: the table is empty\n");
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#include "data/report_guard.h"
+
+#include <cstdio>
+#include <string>
+
+#include "data/console.h"
+#include "platform/fatal.h"
+#include "platform/files.h"
+
+namespace zeq {
+
+void ConfirmReportSize(State& z, double rows, double bytesPerRow) {
+  const double bytes = rows * bytesPerRow;
+  if (rows <= kLargeReportRows && bytes <= kLargeReportBytes) return;
+  std::fprintf(z.ConsoleOut, " The report will have about %.0f rows (about %.0f MB).\n", rows, bytes / 1e6);
+  std::fputs(" Go on (y/n) ? ", z.ConsoleOut);
+  char line[kAnswerRoom + 1];
+  const bool read = ReadConsoleLine(z, line, kAnswerRoom);
+  const TextSpan answer = TrimBlanks(line);
+  if (answer.length >= 1 && (answer.start[0] == 'y' || answer.start[0] == 'Y')) return;
+  if (!read) Fatal(" No answer: end of input\n");
+  Fatal(" Report not written\n");
+}
+
+GridWatch::GridWatch(State& z, double days)
+    : z_(z), days_(days), start_(std::chrono::steady_clock::now()), shown_(start_) {}
+
+void GridWatch::CheckStreams() const {
+  const StepReportState& r = z_.Report;
+  if (std::ferror(z_.ReportStream)) {
+    if (z_.ReportStream == z_.ConsoleOut) Fatal("%s", kConsoleWriteFailed);
+    Fatal(" Cant write %s\n", z_.ReportName.c_str());
+  }
+  const char* plot = r.AzelStream && std::ferror(r.AzelStream)   ? "azel"
+                     : r.SbstStream && std::ferror(r.SbstStream) ? "sbst"
+                                                                   : nullptr;
+  if (plot) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%d.dat", plot, r.PlotFileNumber);
+    Fatal(" Cant write %s\n", WorkPath(z_.Dirs, name).c_str());
+  }
+}
+
+void GridWatch::MaybeShowProgress() {
+  if (z_.ReportStream == z_.ConsoleOut) return;
+  const auto now = std::chrono::steady_clock::now();
+  const double running = std::chrono::duration<double>(now - start_).count();
+  if (running <= z_.ProgressAfterSeconds) return;
+  if (everShown_ && std::chrono::duration<double>(now - shown_).count() < 1.0) return;
+  everShown_ = true;
+  shown_ = now;
+  std::fprintf(z_.ConsoleOut, " %ld of %.0f days done\n", daysDone_, days_);
+  std::fflush(z_.ConsoleOut);
+}
+
+}  // namespace zeq

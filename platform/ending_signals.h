@@ -1,0 +1,29 @@
+// What happens when a signal ends the program (Ctrl-C, Ctrl-\, SIGTERM, SIGHUP, and a
+// broken pipe unless it is ignored): every staged temporary file still open is removed,
+// the terminal gets its modes back, and the signal then ends the program with its
+// default action, so the shell sees it as such (status 130 after Ctrl-C).
+// The handler does nothing but unlink, tcsetattr and raise: it is async-signal-safe.
+#pragma once
+
+namespace zeq {
+
+// Installs the handlers once; a signal the program was started with ignored (nohup,
+// SIGPIPE ignored by the caller) stays ignored.
+void InstallEndingSignalHandlers();
+
+// A temporary file that the handler removes; returns a slot for ForgetTemporaryFile,
+// -1 when the path is too long or every slot is taken (the file is then not removed on
+// a signal, and nothing else changes).
+int RegisterTemporaryFile(const char* path);
+void ForgetTemporaryFile(int slot);
+
+// The terminal restore that the handler calls first (async-signal-safe; null for none).
+void SetTerminalRestore(void (*restore)());
+
+// While set, a hang-up (the terminal was closed) does not end the program: the handler
+// restores the terminal and records it, and HungUp() tells the live display to end as
+// if q was typed.
+void SetHangUpEndsDisplay(bool on);
+bool HungUp();
+
+}  // namespace zeq
