@@ -3,24 +3,26 @@
 #include <cstdio>
 #include <string>
 
-#include "data/element_check.h"
+#include "commands/aos_table.h"
+#include "commands/attitude_forecast.h"
+#include "commands/eclipse.h"
+#include "commands/element_check.h"
+#include "commands/element_editor.h"
+#include "commands/mutual_live.h"
+#include "commands/mutual_table.h"
+#include "commands/prediction.h"
+#include "commands/realtime.h"
+#include "commands/satellite_dump.h"
+#include "commands/selection.h"
+#include "commands/suggestions.h"
+#include "commands/sun_moon_display.h"
 #include "data/loaders.h"
-#include "data/selection.h"
-#include "orbit/aos_table.h"
 #include "orbit/constants.h"
-#include "orbit/element_editor.h"
 #include "orbit/propagate.h"
 #include "platform/ending_signals.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "reports/eclipse.h"
-#include "reports/mutual_live.h"
-#include "reports/mutual_table.h"
-#include "reports/prediction.h"
-#include "reports/realtime.h"
-#include "reports/satellite_dump.h"
-#include "sky/attitude_forecast.h"
-#include "sky/sun_moon_display.h"
+#include "shell/home_station.h"
 
 namespace zeq {
 
