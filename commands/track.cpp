@@ -91,22 +91,11 @@ class Tracker {
     }
     now_ = t;
     const bool preAos = pass_.found && t < pass_.aos && pass_.aos - t <= kParkLeadSeconds;
-    bool aim = true;
-    Pointing target{};
-    if (live_.aboveMask) {
-      target = RotatorPointing(plan_, rot_.limits, t, {live_.azimuth, live_.elevation});
-    } else if (preAos) {
-      target = ParkBeforeAos(plan_, rot_.limits);
-    } else if (c_.parkGiven && (!pass_.found || pass_.aos - t > kRestParkSeconds)) {
-      target = WithinLimits({c_.parkAzimuth, c_.parkElevation}, rot_.limits);
-    } else {
-      aim = false;  // after LOS the rotator stays where it is
-    }
-    if (aim && rot_.link.Status() == LineLink::Shown::Connected &&
-        (!rot_.haveSent || MovedBeyond(rot_.lastSent, target, c_.deadband))) {
-      rot_.pending = target;
+    Aim();
+    if (aim_ && rot_.link.Status() == LineLink::Shown::Connected &&
+        (!rot_.haveSent || MovedBeyond(rot_.lastSent, aimTarget_, c_.deadband))) {
+      rot_.pending = aimTarget_;
       rot_.havePending = true;
-      if (live_.aboveMask) rot_.passCommanded = true;
     }
     if (live_.aboveMask || preAos) {
       radio_.rangeRate = live_.rangeRate;
@@ -176,6 +165,23 @@ class Tracker {
   }
   double Uplink() const { return UplinkAtRate(radio_.rangeRate); }
 
+  // Where the rotator goes at the current second: along the plan while the satellite is
+  // above the mask, to the AOS azimuth from two minutes before AOS, to the park
+  // position when no pass comes within ten minutes; otherwise (after LOS) it stays.
+  void Aim() {
+    const std::time_t t = now_;
+    aim_ = true;
+    if (live_.aboveMask) {
+      aimTarget_ = RotatorPointing(plan_, rot_.limits, t, {live_.azimuth, live_.elevation});
+    } else if (pass_.found && t < pass_.aos && pass_.aos - t <= kParkLeadSeconds) {
+      aimTarget_ = ParkBeforeAos(plan_, rot_.limits);
+    } else if (c_.parkGiven && (!pass_.found || pass_.aos - t > kRestParkSeconds)) {
+      aimTarget_ = WithinLimits({c_.parkAzimuth, c_.parkElevation}, rot_.limits);
+    } else {
+      aim_ = false;
+    }
+  }
+
   void FindPass(std::time_t t) {
     pass_ = FindMaskPass(z_, t, kPassSearchSeconds);
     rot_.passCommanded = false;
@@ -192,9 +198,10 @@ class Tracker {
     r.link.Service(ms);
     if (r.link.TakeConnected()) {
       r.haveSent = false;
-      r.havePending = false;
+      r.havePending = aim_;  // the position of this second, at once
+      r.pending = aimTarget_;
       r.awaitingDump = false;
-      r.dumpWanted = !c_.azimuthGiven && !c_.elevationGiven && !r.dumpAsked;
+      r.dumpWanted = !(c_.azimuthGiven && c_.elevationGiven) && !r.dumpAsked;
     }
     if (r.link.Status() != LineLink::Shown::Connected) r.awaitingDump = false;
     Reply reply;
@@ -203,9 +210,19 @@ class Tracker {
         r.awaitingDump = false;
         RotatorLimits limits;
         if (reply.ok && LimitsFromDump(reply.lines, &limits)) {
-          r.limits = limits;
-          r.limitsFrom = "daemon";
+          // station.ini wins for what it gives.
+          if (!c_.azimuthGiven) {
+            r.limits.minAzimuth = limits.minAzimuth;
+            r.limits.maxAzimuth = limits.maxAzimuth;
+          }
+          if (!c_.elevationGiven) {
+            r.limits.minElevation = limits.minElevation;
+            r.limits.maxElevation = limits.maxElevation;
+          }
+          r.limitsFrom = c_.azimuthGiven || c_.elevationGiven ? "station.ini and daemon" : "daemon";
           if (pass_.found && !r.passCommanded) plan_ = PlanPass(z_, pass_, r.limits);
+          Aim();  // the position waiting to go out, within the new limits
+          if (r.havePending) r.pending = aimTarget_;
         }
       } else if (!reply.ok) {
         ++r.errors;
@@ -222,6 +239,7 @@ class Tracker {
         r.lastSent = r.pending;
         r.haveSent = true;
         r.havePending = false;
+        if (live_.aboveMask) r.passCommanded = true;
       }
     }
   }
@@ -249,7 +267,7 @@ class Tracker {
           break;
         case RadioControl::kReadBack: {
           double readBack = 0;
-          if (reply.ok && !reply.lines.empty() && ReadWholeDecimal(reply.lines[0].c_str(), &readBack)) {
+          if (reply.ok && !reply.lines.empty() && ReadReplyNumber(reply.lines[0], &readBack)) {
             r.dial += DialChange(readBack, r.lastDown, c_.step);
           } else if (!reply.ok) {
             Count(reply);
@@ -369,6 +387,8 @@ class Tracker {
   std::time_t nextSearch_ = 0;
   std::time_t now_ = 0;
   LiveValues live_{};
+  bool aim_ = false;        // the rotator has somewhere to go this second
+  Pointing aimTarget_{};    // where
   bool inControl_ = false;  // the satellite is up, or about to rise
 };
 

@@ -254,6 +254,19 @@ std::string FrequencyCommand(char letter, double hz) {
   return std::string(1, letter) + " " + FormatFixed(std::round(hz), 0);
 }
 
+bool ReadReplyNumber(const std::string& text, double* value) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  while (first < last && (*first == ' ' || *first == '\t')) ++first;
+  while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
+  if (first < last && *first == '+') ++first;
+  double v = 0;
+  const auto r = std::from_chars(first, last, v, std::chars_format::fixed);
+  if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v)) return false;
+  *value = v;
+  return true;
+}
+
 bool LimitsFromDump(const std::vector<std::string>& lines, RotatorLimits* limits) {
   double v[4];
   bool got[4] = {};
@@ -261,7 +274,7 @@ bool LimitsFromDump(const std::vector<std::string>& lines, RotatorLimits* limits
   for (const std::string& line : lines) {
     for (int k = 0; k < 4; ++k) {
       const size_t n = std::strlen(keys[k]);
-      if (line.compare(0, n, keys[k]) == 0 && ReadWholeDecimal(line.c_str() + n, &v[k])) got[k] = true;
+      if (line.compare(0, n, keys[k]) == 0 && ReadReplyNumber(line.substr(n), &v[k])) got[k] = true;
     }
   }
   if (!got[0] || !got[1] || !got[2] || !got[3]) return false;

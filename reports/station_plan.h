@@ -105,6 +105,10 @@ std::string FormatFixed(double value, int decimals);
 std::string PositionCommand(Pointing p);
 std::string FrequencyCommand(char letter, double hz);
 
+// A number of a daemon's reply ("145800000", "-180.000000"), read the same whatever
+// the locale; false for anything else.
+bool ReadReplyNumber(const std::string& text, double* value);
+
 // "min_az=", "max_az=", "min_el=", "max_el=" of a rotator's state dump. False when the
 // dump does not give usable limits (then the defaults apply).
 bool LimitsFromDump(const std::vector<std::string>& lines, RotatorLimits* limits);
