@@ -16,7 +16,7 @@
 #include "platform/keyboard.h"
 #include "reports/station_plan.h"
 #include "shell/startup.h"
-#include "tests/commands/daemons.h"
+#include "tests/support/daemons.h"
 #include "tests/support/harness.h"
 
 namespace zeq {
@@ -462,7 +462,7 @@ TEST(StationTrack, RealDummyDaemons) {
   // 27 November 17:43:25, a low pass rising at azimuth 1 degree: the dummy rotator,
   // which starts at 0 and turns 6 degrees a second, settles within seconds.
   const std::time_t aos = UtcInstant(2026, 11, 27, 17, 43, 25);
-  const std::time_t start = aos - 125, killed = aos + 25, restarted = aos + 35, end = aos + 75;
+  const std::time_t start = aos - 5, killed = aos + 15, restarted = aos + 25, end = aos + 45;
   TestClock clock(start);
   bool down = false, up = false;
   clock.hook = [&](long long ms) {
