@@ -155,6 +155,11 @@ TEST(StationTrack, ExactCommandStreamOfAPass) {
   const Track r = RunTrack(box, clock, seconds);
   ASSERT_EQ(r.status, 0) << r.out;
   State& z = box.Last();
+  // On the way out the connections are closed.
+  for (int i = 0; i < 100 && (rotator.ClientConnected() || radio.ClientConnected()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(rotator.ClientConnected());
+  EXPECT_FALSE(radio.ClientConnected());
 
   // The rotator: exactly the expected P commands, and nothing else.
   const std::vector<Sent> p = Stream(rotator, "");

@@ -221,6 +221,8 @@ class RecordingDaemon {
   RecordingDaemon& operator=(const RecordingDaemon&) = delete;
 
   int Port() const { return port_; }
+  // A client is connected (its connection not yet closed).
+  bool ClientConnected() const { return connected_; }
   std::vector<Command> Commands() {
     std::lock_guard<std::mutex> lock(mutex_);
     return commands_;
@@ -247,6 +249,7 @@ class RecordingDaemon {
         if (fd >= 0) {
           if (client >= 0) close(client);
           client = fd;
+          connected_ = true;
           partial.clear();
         }
         continue;
@@ -257,6 +260,7 @@ class RecordingDaemon {
       if (n <= 0) {
         close(client);
         client = -1;
+        connected_ = false;
         continue;
       }
       for (ssize_t i = 0; i < n; ++i) {
@@ -316,6 +320,7 @@ class RecordingDaemon {
   int listen_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> connected_{false};
   std::thread thread_;
   std::mutex mutex_;
   std::vector<Command> commands_;
