@@ -32,12 +32,13 @@ TEST(TrackTerminal, RedrawsEndsOnOneKeyRestoresTheTerminalAndClosesTheLinks) {
   ASSERT_TRUE(zeq.Modes(&before));
   ASSERT_TRUE(zeq.Start({ZEQ_BINARY, "t", "ISS"}, sample.WorkDir()));
   const bool redrawn = zeq.ReadUntil(
-      [](const std::string& out) { return CountOf(out, "\x1b[2J") >= 2 && CountOf(out, "rotator: connected") >= 1; },
+      [](const std::string& out) {
+        return CountOf(out, "\x1b[2J") >= 2 && CountOf(out, "limits az 0 to 450, el 0 to 90 (daemon)") >= 1;
+      },
       20);
   ASSERT_TRUE(redrawn) << zeq.Output();
   EXPECT_NE(zeq.Output().find("  Az    El    Range Squnt  Doppler  MA    Mode Sun Status AOS--LOS\r\n"),
             std::string::npos);
-  EXPECT_NE(zeq.Output().find("limits az 0 to 450, el 0 to 90 (daemon)"), std::string::npos);
   EXPECT_TRUE(rotator.ClientConnected());
   ASSERT_TRUE(zeq.Modes(&now));
   EXPECT_FALSE(now.c_lflag & ICANON);

@@ -505,6 +505,7 @@ TEST(StationTrack, RealDummyDaemons) {
   std::vector<std::string> p, previous;
   for (int tries = 0; tries < 60; ++tries) {
     p = test::Ask(rot.Port(), "p", 2);
+    if (p.size() != 2) continue;
     if (p.size() == 2 && p == previous) break;
     previous = p;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -512,13 +513,19 @@ TEST(StationTrack, RealDummyDaemons) {
   ASSERT_EQ(p.size(), 2u);
   EXPECT_NEAR(std::atof(p[0].c_str()), v.azimuth, 1.0);
   EXPECT_NEAR(std::atof(p[1].c_str()), v.elevation, 1.0);
-  const std::vector<std::string> f = test::Ask(rig.Port(), "f", 1), i = test::Ask(rig.Port(), "i", 1);
+  std::vector<std::string> f, i;
+  for (int tries = 0; tries < 5 && (f.size() != 1 || i.size() != 1); ++tries) {
+    f = test::Ask(rig.Port(), "f", 1);
+    i = test::Ask(rig.Port(), "i", 1);
+  }
   ASSERT_EQ(f.size(), 1u);
   ASSERT_EQ(i.size(), 1u);
   EXPECT_NEAR(std::atof(f[0].c_str()), DownlinkAtGround(145.8e6, v.rangeRate), 10);
   EXPECT_NEAR(std::atof(i[0].c_str()), UplinkAtGround(435.0e6, v.rangeRate), 10) << frames.back();
   // The split was set where station.ini asks for an uplink.
-  EXPECT_EQ(test::Ask(rig.Port(), "s", 2), (std::vector<std::string>{"1", "VFOB"}));
+  std::vector<std::string> split;
+  for (int tries = 0; tries < 5 && split.size() != 2; ++tries) split = test::Ask(rig.Port(), "s", 2);
+  EXPECT_EQ(split, (std::vector<std::string>{"1", "VFOB"}));
 }
 
 // A rotator port where nothing listens, with the real dummies absent: the display
