@@ -115,7 +115,7 @@ Pointing LiveAt(State& z, std::time_t t) {
 // before AOS, then the live values every second above the mask whenever they have
 // moved by the deadband since the last one sent, nothing after LOS.
 std::vector<Sent> ExpectedRotator(State& z, std::time_t from, std::time_t to, std::time_t aos, std::time_t los,
-                                  double (*azimuth)(double), double deadband = 0.5) {
+                                  double (*azimuth)(double), bool flipped = false, double deadband = 0.5) {
   std::vector<Sent> out;
   bool sent = false;
   Pointing last{};
@@ -124,9 +124,10 @@ std::vector<Sent> ExpectedRotator(State& z, std::time_t from, std::time_t to, st
     if (t >= aos && t < los) {
       p = LiveAt(z, t);
       EXPECT_TRUE(LiveAtSecond(z, t).aboveMask) << t;
+      if (flipped) p = {p.azimuth + 180, 180 - p.elevation};
       p.azimuth = azimuth(p.azimuth);
     } else if (t < aos && aos - t <= kParkLeadSeconds) {
-      p = {azimuth(LiveAt(z, aos).azimuth), 0};
+      p = {azimuth(LiveAt(z, aos).azimuth + (flipped ? 180 : 0)), flipped ? 180.0 : 0.0};
     } else {
       EXPECT_FALSE(t >= aos && LiveAtSecond(z, t).aboveMask) << t;
       continue;
@@ -143,6 +144,7 @@ double Same(double az) { return az; }
 double Normalized(double az) { return az < 0 ? az + 360 : az; }
 double PastNorth(double az) { return az < 200 ? az + 360 : az; }
 double Signed(double az) { return az > 180 ? az - 360 : az; }
+double Wrapped(double az) { return std::fmod(az, 360.0); }
 
 TEST(StationTrack, ExactCommandStreamOfAPass) {
   Sandbox box;
@@ -212,6 +214,7 @@ struct Crossing {
   const char* limits;
   double (*azimuth)(double);
   double low, high;  // the azimuths the rotator is sent to
+  bool flipped = false;
 };
 void PrintTo(const Crossing& c, std::ostream* os) { *os << c.name; }
 
@@ -231,7 +234,7 @@ TEST_P(NorthCrossing, AzimuthPathFollowsTheRotatorsRange) {
   ASSERT_EQ(RunTrack(box, clock, seconds).status, 0);
   State& z = box.Last();
   std::vector<Sent> p = Stream(rotator, "P ");
-  EXPECT_EQ(p, ExpectedRotator(z, start, start + seconds, kNorthAos, kNorthLos, c.azimuth));
+  EXPECT_EQ(p, ExpectedRotator(z, start, start + seconds, kNorthAos, kNorthLos, c.azimuth, c.flipped));
   double low = 1000, high = -1000;
   for (const Sent& s : p) {
     const double az = std::atof(s.text.c_str() + 2);
@@ -252,6 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
         Crossing{"ZeroTo360", "azimuth 0-360\n", Normalized, 0, 360},
         // 0-450: the path runs on past 360.
         Crossing{"ZeroTo450", "azimuth 0-450\nelevation 90\n", PastNorth, 247, 386.1},
+        // 0-360 turning over: the pass flown flipped, on the south side of the stop.
+        Crossing{"ZeroTo360Flipped", "azimuth 0-360\nelevation 180\n", Wrapped, 67, 206.1, true},
         // No limits in station.ini: the daemon's -180..180, so the path runs through 0.
         Crossing{"LimitsFromTheDaemon", "", Signed, -113, 26.1}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -323,6 +328,73 @@ TEST(StationTrack, DialChangeIsKeptAsAnOffset) {
     EXPECT_GT(checked, 20);
     EXPECT_NE(r.out.find("dial +2000 Hz"), std::string::npos);
   }
+}
+
+// Doppler off on a link sends its frequency once; the satellite's offset moves the
+// downlink; with Doppler on, the downlink falls and the uplink rises through a pass.
+TEST(StationTrack, DopplerPerLinkAndTheSatellitesOffset) {
+  struct Case {
+    const char* name;
+    const char* lines;
+    bool downFixed, upFixed;
+  } cases[] = {
+      {"BothOff", "downlink doppler off\nuplink doppler off\noffset ISS 1500\noffset SO-50 -900\n", true, true},
+      {"DownlinkOnly", "uplink doppler off\noffset iss 1500\n", false, true},
+      {"Both", "offset ISS 1500\ninverting yes\n", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    WriteSample(box);
+    TestClock clock(kSampleAos - 5);
+    RecordingDaemon radio(&clock);
+    box.Write("station.ini", std::string("rotator none\nradio 127.0.0.1:") + std::to_string(radio.Port()) +
+                                 "\nuplink 435000000\n" + c.lines);
+    ASSERT_EQ(RunTrack(box, clock, static_cast<int>(kSampleLos - kSampleAos) + 10).status, 0);
+    std::vector<double> down, up;
+    State& z = box.Last();
+    for (const Sent& s : Stream(radio, "")) {
+      const double rate = LiveAtSecond(z, s.second).rangeRate;
+      if (s.text[0] == 'F') {
+        down.push_back(std::atof(s.text.c_str() + 2));
+        EXPECT_EQ(s.text, FrequencyCommand('F', c.downFixed ? 145801500.0 : DownlinkAtGround(145801500.0, rate)));
+      }
+      if (s.text[0] == 'I') {
+        up.push_back(std::atof(s.text.c_str() + 2));
+        EXPECT_EQ(s.text, FrequencyCommand('I', c.upFixed ? 435.0e6 : UplinkAtGround(435.0e6, rate)));
+      }
+    }
+    ASSERT_FALSE(down.empty());
+    ASSERT_FALSE(up.empty());
+    EXPECT_EQ(down.size() == 1, c.downFixed);
+    EXPECT_EQ(up.size() == 1, c.upFixed);
+    for (size_t i = 1; i < down.size(); ++i) EXPECT_LT(down[i], down[i - 1]);
+    for (size_t i = 1; i < up.size(); ++i) EXPECT_GT(up[i], up[i - 1]);
+  }
+}
+
+// A daemon that refuses every setting: the errors are counted and shown with the
+// report's number, and control goes on every second.
+TEST(StationTrack, RefusedCommandsAreCountedAndControlGoesOn) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kSampleAos + 100;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock, true, "", 0, -8);
+  box.Write("station.ini", Links(rotator.Port(), 0) + "azimuth 0-450\nelevation 90\ndeadband 0\n");
+  const Track r = RunTrack(box, clock, 20);
+  ASSERT_EQ(r.status, 0);
+  const int sent = static_cast<int>(Stream(rotator, "P ").size());
+  EXPECT_GE(sent, 20) << "one a second";
+  const std::vector<std::string> frames = Frames(r.out);
+  const std::string shown = "rotator: connected (127.0.0.1:" + std::to_string(rotator.Port()) + ")  errors ";
+  const size_t at = frames.back().find(shown);
+  ASSERT_NE(at, std::string::npos) << frames.back();
+  int errors = 0, report = 0;
+  ASSERT_EQ(std::sscanf(frames.back().c_str() + at + shown.size(), "%d (last RPRT %d)", &errors, &report), 2);
+  EXPECT_GE(errors, sent - 1) << "every refusal counted (the last may still be on its way)";
+  EXPECT_LE(errors, sent);
+  EXPECT_EQ(report, -8);
 }
 
 // Every number goes out with a decimal point, even when the process's locale writes

@@ -197,8 +197,9 @@ class RecordingDaemon {
     long long ms;  // the test clock's time when it came
   };
 
-  RecordingDaemon(Clock* clock, bool answers = true, std::string dump = "", int port = 0)
-      : clock_(clock), answers_(answers), dump_(std::move(dump)) {
+  // refuse: when not 0, every setting is answered "RPRT refuse".
+  RecordingDaemon(Clock* clock, bool answers = true, std::string dump = "", int port = 0, int refuse = 0)
+      : clock_(clock), answers_(answers), dump_(std::move(dump)), refuse_(refuse) {
     listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int one = 1;
     setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -287,6 +288,8 @@ class RecordingDaemon {
     commands_.push_back({line, clock_->Milliseconds()});
     char buf[128];
     double a = 0, b = 0;
+    if (refuse_ != 0 && (line.compare(0, 2, "P ") == 0 || line.compare(0, 2, "F ") == 0 || line.compare(0, 2, "I ") == 0))
+      return "RPRT " + std::to_string(refuse_) + "\n";
     if (line.compare(0, 2, "P ") == 0) {
       const size_t blank = line.find(' ', 2);
       if (blank == std::string::npos || !Number(line.substr(2, blank - 2).c_str(), &a) ||
@@ -317,6 +320,7 @@ class RecordingDaemon {
   Clock* clock_;
   bool answers_;
   std::string dump_;
+  int refuse_ = 0;
   int listen_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
