@@ -59,8 +59,8 @@ struct Track {
 
 // Runs `zeq t ISS` on the sandbox's files for `seconds` of `clock` from its start (and
 // `morePolls` polls into the next second, for the commands of the last one to go out).
-Track RunTrack(Sandbox& box, Clock& clock, int seconds, int morePolls = 0) {
-  std::vector<std::string> words = {"t", "ISS"};
+Track RunTrack(Sandbox& box, Clock& clock, int seconds, int morePolls = 0,
+               std::vector<std::string> words = {"t", "ISS"}) {
   State& z = box.Prepare(clock.Now());
   z.SystemClock = &clock;
   ScriptedKeyboard keys(seconds * kPollsPerSecond + 1 + morePolls);
@@ -423,7 +423,9 @@ TEST(StationTrack, DecimalPointsUnderACommaLocale) {
   TestClock clock(start);
   RecordingDaemon rotator(&clock, true, "min_az=-180.000000\nmax_az=450.000000\nmin_el=0.000000\nmax_el=90.000000\ndone\n");
   RecordingDaemon radio(&clock);
-  box.Write("station.ini", Links(rotator.Port(), radio.Port()) + "uplink 435000000\n");
+  // Lines that look like commands are never passed on.
+  box.Write("station.ini", Links(rotator.Port(), radio.Port()) +
+                               "uplink 435000000\n; P 0 0\npark P 1\noffset \\dump_state 5\noffset F;S 7\n");
   clock.hook = [&](long long) {
     if (std::localeconv()->decimal_point[0] != ',') std::setlocale(LC_ALL, comma);
   };
@@ -506,6 +508,19 @@ TEST(StationTrack, AbsentDaemonIsRetriedEveryFiveSeconds) {
   EXPECT_GE(got[0].ms, (start + 10) * 1000LL);
   EXPECT_LT(got[0].ms, (start + 11) * 1000LL);
   EXPECT_NE(frames[12].find("\nrotator: connected (127.0.0.1:"), std::string::npos) << frames[12];
+}
+
+TEST(StationTrack, RedrawIntervalFromTheCommandLine) {
+  Sandbox box;
+  WriteSample(box);
+  box.Write("station.ini", "rotator none\nradio none\n");
+  TestClock clock(kSampleAos);
+  const Track r = RunTrack(box, clock, 20, 0, {"t", "ISS", "5"});
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_EQ(frames.size(), 5u);
+  for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(FrameTime(frames[i]) - FrameTime(frames[i - 1]), 5);
+  EXPECT_NE(frames[0].find("\nrotator: none\nradio: none\n"), std::string::npos) << frames[0];
 }
 
 TEST(StationTrack, WithoutStationFileAndDaemonsAPlainLiveDisplay) {
