@@ -524,6 +524,14 @@ TEST(StationTrack, RedrawIntervalFromTheCommandLine) {
 }
 
 TEST(StationTrack, WithoutStationFileAndDaemonsAPlainLiveDisplay) {
+  // Never command a real station from a test.
+  for (const int port : {kRotatorPort, kRadioPort}) {
+    const int fd = test::ConnectLoopback(port);
+    if (fd >= 0) {
+      close(fd);
+      GTEST_SKIP() << "a daemon listens on the standard port " << port;
+    }
+  }
   Sandbox box;
   WriteSample(box);
   TestClock clock(kSampleAos + 60);
