@@ -5,6 +5,7 @@
 
 #include "data/element_check.h"
 #include "data/loaders.h"
+#include "commands/track.h"
 #include "data/selection.h"
 #include "orbit/aos_table.h"
 #include "orbit/constants.h"
@@ -56,6 +57,7 @@ constexpr Command kCommands[] = {
     {'r', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 0); }},
     {'s', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 2); }},
     {'S', [](State& z, int, char**) { SelectSatellites(z); }},
+    {'t', [](State& z, int argc, char** argv) { StationTrack(z, argc, argv); }},
 };
 
 void Run(State& z, int argc, char** argv) {
