@@ -168,7 +168,7 @@ TEST(StationTrack, ExactCommandStreamOfAPass) {
   EXPECT_EQ(p, ExpectedRotator(z, start, start + seconds, kSampleAos, kSampleLos, Same));
   ASSERT_GT(p.size(), 100u);
   EXPECT_EQ(p[0].second, kSampleAos - kParkLeadSeconds);
-  EXPECT_EQ(p[0].text, "P 184.74 0.00");
+  EXPECT_EQ(p[0].text, "P 184.79 0.00");
 
   // The radio: split once, then per second in control the read-back before each new
   // setting and the settings that have moved by the step.
@@ -279,7 +279,7 @@ TEST(StationTrack, ParkKeywordBetweenPasses) {
     if (s.second > start && s.second < kSampleAos - kParkLeadSeconds)
       ADD_FAILURE() << "nothing between the rest and the AOS park: " << s.text;
   }
-  EXPECT_EQ(p[1], (Sent{kSampleAos - kParkLeadSeconds, "P 184.74 0.00"}));
+  EXPECT_EQ(p[1], (Sent{kSampleAos - kParkLeadSeconds, "P 184.79 0.00"}));
   EXPECT_EQ(p.back(), (Sent{kSampleLos, "P 90.00 45.00"}));
 }
 
