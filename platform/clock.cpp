@@ -12,6 +12,26 @@ void SystemClock::Pause(int milliseconds) {
   while (nanosleep(&request, &left) != 0 && errno == EINTR) request = left;
 }
 
+long long SystemClock::Milliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void SystemClock::PauseWatching(pollfd* sockets, int count, int milliseconds) {
+  if (count <= 0) {
+    Pause(milliseconds);
+    return;
+  }
+  // An interrupted wait simply ends the pause early: the caller polls again.
+  poll(sockets, static_cast<nfds_t>(count), milliseconds);
+}
+
+void Clock::PauseWatching(pollfd* sockets, int count, int milliseconds) {
+  if (count > 0) poll(sockets, static_cast<nfds_t>(count), kSocketWaitMilliseconds);
+  Pause(milliseconds);
+}
+
 void FixedClock::Pause(int milliseconds) {
   milliseconds_ += milliseconds;
   now_ += milliseconds_ / 1000;

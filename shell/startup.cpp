@@ -16,6 +16,7 @@
 #include "commands/selection.h"
 #include "commands/suggestions.h"
 #include "commands/sun_moon_display.h"
+#include "commands/track.h"
 #include "data/loaders.h"
 #include "orbit/constants.h"
 #include "orbit/propagate.h"
@@ -58,6 +59,7 @@ constexpr Command kCommands[] = {
     {'r', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 0); }},
     {'s', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 2); }},
     {'S', [](State& z, int, char**) { SelectSatellites(z); }},
+    {'t', [](State& z, int argc, char** argv) { StationTrack(z, argc, argv); }},
 };
 
 void Run(State& z, int argc, char** argv) {

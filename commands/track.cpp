@@ -1,0 +1,437 @@
+// Command t. Every second the satellite is computed as the live tables compute it; the
+// rotator gets its position while the satellite is above the horizon mask (and the AOS
+// azimuth from two minutes before), the radio its Doppler-corrected frequencies. The
+// daemons are spoken to without ever waiting on them: one command outstanding per
+// daemon, each reply within a time limit, the screen redrawn at its own pace.
+#include "commands/track.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "data/console.h"
+#include "data/station.h"
+#include "orbit/clock_state.h"
+#include "orbit/observer.h"
+#include "platform/clock.h"
+#include "platform/line_link.h"
+#include "platform/text.h"
+#include "reports/realtime.h"
+#include "reports/station_plan.h"
+
+namespace zeq {
+
+namespace {
+
+constexpr int kRadioGapMs = 20;  // at least this long between two commands to the radio
+
+struct RotatorControl {
+  LineLink link;
+  RotatorLimits limits;
+  const char* limitsFrom = "default";
+  bool dumpWanted = false;  // ask the daemon for its limits on this connection
+  bool dumpAsked = false;   // asked once in this run
+  bool awaitingDump = false;
+  bool haveSent = false;
+  Pointing lastSent{};
+  bool havePending = false;
+  Pointing pending{};
+  bool passCommanded = false;  // a position of the current pass has been sent
+  int errors = 0;
+  int lastReport = 0;
+};
+
+struct RadioControl {
+  enum Step { kIdle, kSplit, kReadBack, kSetDownlink, kSetUplink };
+  LineLink link;
+  Step step = kIdle;      // the next command of the setting under way
+  Step awaiting = kIdle;  // the command whose reply is awaited
+  bool splitWanted = false;
+  bool settingWanted = false;
+  bool haveDown = false, haveUp = false;
+  double lastDown = 0, lastUp = 0;  // Hz, last set and acknowledged
+  double sentValue = 0;             // Hz, of the command awaiting its reply
+  double dial = 0;                  // Hz, the operator's offset from the computed downlink
+  double rangeRate = 0;             // km/s, of the last second in control
+  long long lastDoneMs = -1000000;
+  int errors = 0;
+  int lastReport = 0;
+};
+
+class Tracker {
+ public:
+  Tracker(State& z, const StationConfig& c) : z_(z), c_(c) {
+    if (c.azimuthGiven) {
+      rot_.limits.minAzimuth = c.minAzimuth;
+      rot_.limits.maxAzimuth = c.maxAzimuth;
+    }
+    if (c.elevationGiven) rot_.limits.maxElevation = c.maxElevation;
+    if (c.azimuthGiven || c.elevationGiven) rot_.limitsFrom = "station.ini";
+    const Satellite& s = z.Current();
+    nominalDown_ = (c.downlink > 0 ? c.downlink : static_cast<double>(s.BeaconFrequency)) + SatelliteOffset(c, s.Name);
+  }
+
+  void Open(long long ms) {
+    if (c_.rotatorOn) rot_.link.Open(c_.rotator, ms);
+    if (c_.radioOn) radio_.link.Open(c_.radio, ms);
+  }
+
+  void Service(long long ms) {
+    ServiceRotator(ms);
+    ServiceRadio(ms);
+  }
+
+  void Tick(std::time_t t) {
+    if (!pass_.found ? t >= nextSearch_ : t >= pass_.los) FindPass(t);
+    live_ = LiveAtSecond(z_, t);
+    if (live_.aboveMask && !(pass_.found && t >= pass_.aos && t < pass_.los)) {
+      FindPass(t);  // a pass the search stepped over
+      live_ = LiveAtSecond(z_, t);
+    }
+    now_ = t;
+    const bool preAos = pass_.found && t < pass_.aos && pass_.aos - t <= kParkLeadSeconds;
+    Aim();
+    if (aim_ && rot_.link.Status() == LineLink::Shown::Connected &&
+        (!rot_.haveSent || MovedBeyond(rot_.lastSent, aimTarget_, c_.deadband))) {
+      rot_.pending = aimTarget_;
+      rot_.havePending = true;
+    }
+    if (live_.aboveMask || preAos) {
+      radio_.rangeRate = live_.rangeRate;
+      inControl_ = true;
+      if (!radio_.haveDown || std::fabs(Downlink() - radio_.lastDown) >= c_.step ||
+          (c_.uplink > 0 && (!radio_.haveUp || std::fabs(Uplink() - radio_.lastUp) >= c_.step)))
+        radio_.settingWanted = true;
+    } else {
+      inControl_ = false;
+    }
+  }
+
+  int Watch(pollfd* fds) const {
+    int n = 0;
+    if (rot_.link.Watch(&fds[n])) ++n;
+    if (radio_.link.Watch(&fds[n])) ++n;
+    return n;
+  }
+
+  void Draw(const char* name) {
+    FILE* out = z_.ReportStream;
+    ClearScreen(z_);
+    PrintTimeLines(z_);
+    std::fputs("  Az    El    Range Squnt  Doppler  MA    Mode Sun Status AOS--LOS\n", out);
+    const LiveValues& v = live_;
+    std::fprintf(out, " %4.0f %4.0f", v.azimuth, v.elevation);
+    std::fputs(v.rangeRate >= 0 ? " v" : " ^", out);
+    std::fprintf(out, " %6.0f %4.0f", v.range, v.squint);
+    std::fprintf(out, " %+8.0f", -nominalDown_ * v.rangeRate / kLightKmPerSecond);
+    std::fprintf(out, "  %5.1f   %s%s", v.meanAnomaly, v.mode, v.sun);
+    long left = 48 * 3600;
+    if (v.aboveMask && pass_.found) left = static_cast<long>(pass_.los - now_);
+    else if (pass_.found) left = static_cast<long>(pass_.aos - now_);
+    std::fprintf(out, "%s %02ld:%02ld:%02ld", v.aboveMask ? " -LOS-" : "  aos ", left / 3600, left / 60 % 60,
+                 left % 60);
+    std::fprintf(out, " %12s\n", name);
+
+    std::fprintf(out, " Range rate %+7.3f km/s  Downlink %.0f Hz", v.rangeRate,
+                 c_.downlinkDoppler ? DownlinkAtGround(nominalDown_ + radio_.dial, v.rangeRate) : nominalDown_ + radio_.dial);
+    if (c_.uplink > 0) std::fprintf(out, "  Uplink %.0f Hz", UplinkAtRate(v.rangeRate));
+    std::fputs("\n", out);
+    if (pass_.found) {
+      const std::tm a = UtcTime(pass_.aos), l = UtcTime(pass_.los);
+      std::fprintf(out, " Pass AOS %02d:%02d:%02d LOS %02d:%02d:%02d max el %3.0f", a.tm_hour, a.tm_min, a.tm_sec,
+                   l.tm_hour, l.tm_min, l.tm_sec, pass_.maxElevation);
+      if (c_.rotatorOn && plan_.valid && !plan_.azimuth.empty()) {
+        std::fprintf(out, "  rotator az %.0f to %.0f%s", plan_.azimuth.front(), plan_.azimuth.back(),
+                     plan_.flipped ? " flipped" : plan_.crossesStop ? " round the stop" : "");
+      }
+      std::fputs("\n", out);
+    } else {
+      std::fputs(" No pass above the horizon mask within 2 days\n", out);
+    }
+    DrawRotator(out);
+    DrawRadio(out);
+    std::fflush(out);
+  }
+
+ private:
+  double Downlink() const {
+    const double f = nominalDown_ + radio_.dial;
+    return c_.downlinkDoppler ? DownlinkAtGround(f, radio_.rangeRate) : f;
+  }
+  double UplinkAtRate(double rangeRate) const {
+    const double f = c_.uplink + (c_.inverting ? -radio_.dial : radio_.dial);
+    return c_.uplinkDoppler ? UplinkAtGround(f, rangeRate) : f;
+  }
+  double Uplink() const { return UplinkAtRate(radio_.rangeRate); }
+
+  // Where the rotator goes at the current second: along the plan while the satellite is
+  // above the mask, to the AOS azimuth from two minutes before AOS, to the park
+  // position when no pass comes within ten minutes; otherwise (after LOS) it stays.
+  void Aim() {
+    const std::time_t t = now_;
+    aim_ = true;
+    if (live_.aboveMask) {
+      aimTarget_ = RotatorPointing(plan_, rot_.limits, t, {live_.azimuth, live_.elevation});
+    } else if (pass_.found && t < pass_.aos && pass_.aos - t <= kParkLeadSeconds) {
+      aimTarget_ = ParkBeforeAos(plan_, rot_.limits);
+    } else if (c_.parkGiven && (!pass_.found || pass_.aos - t > kRestParkSeconds)) {
+      aimTarget_ = WithinLimits({c_.parkAzimuth, c_.parkElevation}, rot_.limits);
+    } else {
+      aim_ = false;
+    }
+  }
+
+  void FindPass(std::time_t t) {
+    pass_ = FindMaskPass(z_, t, kPassSearchSeconds);
+    rot_.passCommanded = false;
+    if (pass_.found) {
+      plan_ = PlanPass(z_, pass_, rot_.limits);
+    } else {
+      plan_ = PassPlan{};
+      nextSearch_ = t + kRestParkSeconds;
+    }
+  }
+
+  void ServiceRotator(long long ms) {
+    RotatorControl& r = rot_;
+    r.link.Service(ms);
+    if (r.link.TakeConnected()) {
+      r.haveSent = false;
+      r.havePending = aim_;  // the position of this second, at once
+      r.pending = aimTarget_;
+      r.awaitingDump = false;
+      r.dumpWanted = !(c_.azimuthGiven && c_.elevationGiven) && !r.dumpAsked;
+    }
+    if (r.link.Status() != LineLink::Shown::Connected) r.awaitingDump = false;
+    Reply reply;
+    if (r.link.TakeReply(&reply)) {
+      if (r.awaitingDump) {
+        r.awaitingDump = false;
+        RotatorLimits limits;
+        if (reply.ok && LimitsFromDump(reply.lines, &limits)) {
+          // station.ini wins for what it gives.
+          if (!c_.azimuthGiven) {
+            r.limits.minAzimuth = limits.minAzimuth;
+            r.limits.maxAzimuth = limits.maxAzimuth;
+          }
+          if (!c_.elevationGiven) {
+            r.limits.minElevation = limits.minElevation;
+            r.limits.maxElevation = limits.maxElevation;
+          }
+          r.limitsFrom = c_.azimuthGiven || c_.elevationGiven ? "station.ini and daemon" : "daemon";
+          if (pass_.found && !r.passCommanded) plan_ = PlanPass(z_, pass_, r.limits);
+          Aim();  // the position waiting to go out, within the new limits
+          if (r.havePending) r.pending = aimTarget_;
+        }
+      } else if (!reply.ok) {
+        ++r.errors;
+        r.lastReport = reply.report;
+      }
+    }
+    if (!r.link.Idle()) return;
+    if (r.dumpWanted) {
+      r.dumpWanted = false;
+      r.dumpAsked = true;
+      r.awaitingDump = r.link.Send("\\dump_state", ReplyForm::UntilDone, 0, ms);
+    } else if (r.havePending) {
+      if (r.link.Send(PositionCommand(r.pending), ReplyForm::Report, 0, ms)) {
+        r.lastSent = r.pending;
+        r.haveSent = true;
+        r.havePending = false;
+        if (live_.aboveMask) r.passCommanded = true;
+      }
+    }
+  }
+
+  void Count(const Reply& reply) {
+    ++radio_.errors;
+    radio_.lastReport = reply.report;
+  }
+
+  void ServiceRadio(long long ms) {
+    RadioControl& r = radio_;
+    r.link.Service(ms);
+    if (r.link.TakeConnected()) {
+      r.step = r.awaiting = RadioControl::kIdle;
+      r.haveDown = r.haveUp = false;
+      r.splitWanted = c_.uplink > 0;
+    }
+    if (r.link.Status() != LineLink::Shown::Connected) r.step = r.awaiting = RadioControl::kIdle;
+    Reply reply;
+    if (r.link.TakeReply(&reply)) {
+      r.lastDoneMs = ms;
+      switch (r.awaiting) {
+        case RadioControl::kSplit:
+          if (!reply.ok) Count(reply);
+          break;
+        case RadioControl::kReadBack: {
+          double readBack = 0;
+          if (reply.ok && !reply.lines.empty() && ReadReplyNumber(reply.lines[0], &readBack)) {
+            r.dial += DialChange(readBack, r.lastDown, c_.step);
+          } else if (!reply.ok) {
+            Count(reply);
+          }
+          r.step = RadioControl::kSetDownlink;
+          break;
+        }
+        case RadioControl::kSetDownlink:
+          if (reply.ok) {
+            r.lastDown = r.sentValue;
+            r.haveDown = true;
+          } else {
+            Count(reply);
+          }
+          r.step = c_.uplink > 0 ? RadioControl::kSetUplink : RadioControl::kIdle;
+          break;
+        case RadioControl::kSetUplink:
+          if (reply.ok) {
+            r.lastUp = r.sentValue;
+            r.haveUp = true;
+          } else {
+            Count(reply);
+          }
+          r.step = RadioControl::kIdle;
+          break;
+        case RadioControl::kIdle:
+          break;
+      }
+      r.awaiting = RadioControl::kIdle;
+    }
+    if (!r.link.Idle() || ms - r.lastDoneMs < kRadioGapMs) return;
+    if (r.splitWanted) {
+      r.splitWanted = false;
+      if (r.link.Send("S 1 VFOB", ReplyForm::Report, 0, ms)) r.awaiting = RadioControl::kSplit;
+      return;
+    }
+    if (r.step == RadioControl::kIdle) {
+      if (!r.settingWanted || !inControl_) return;
+      r.settingWanted = false;
+      r.step = r.haveDown ? RadioControl::kReadBack : RadioControl::kSetDownlink;
+    }
+    // A link whose frequency has not moved by the step is passed over.
+    if (r.step == RadioControl::kSetDownlink && r.haveDown && std::fabs(Downlink() - r.lastDown) < c_.step)
+      r.step = c_.uplink > 0 ? RadioControl::kSetUplink : RadioControl::kIdle;
+    if (r.step == RadioControl::kSetUplink && r.haveUp && std::fabs(Uplink() - r.lastUp) < c_.step)
+      r.step = RadioControl::kIdle;
+    switch (r.step) {
+      case RadioControl::kReadBack:
+        if (r.link.Send("f", ReplyForm::Values, 1, ms)) r.awaiting = RadioControl::kReadBack;
+        break;
+      case RadioControl::kSetDownlink:
+        r.sentValue = std::round(Downlink());
+        if (r.link.Send(FrequencyCommand('F', r.sentValue), ReplyForm::Report, 0, ms))
+          r.awaiting = RadioControl::kSetDownlink;
+        break;
+      case RadioControl::kSetUplink:
+        r.sentValue = std::round(Uplink());
+        if (r.link.Send(FrequencyCommand('I', r.sentValue), ReplyForm::Report, 0, ms))
+          r.awaiting = RadioControl::kSetUplink;
+        break;
+      case RadioControl::kSplit:
+      case RadioControl::kIdle:
+        break;
+    }
+  }
+
+  // "not connected (host:port)", "lost (host:port): why, retrying" or "connected (host:port)".
+  static void DrawLink(FILE* out, const char* label, const LineLink& link, int errors, int lastReport) {
+    const std::string where = link.Where().Text();
+    switch (link.Status()) {
+      case LineLink::Shown::Off:
+        std::fprintf(out, "%s: none", label);
+        break;
+      case LineLink::Shown::NotConnected:
+        std::fprintf(out, "%s: not connected (%s)", label, where.c_str());
+        break;
+      case LineLink::Shown::Lost:
+        std::fprintf(out, "%s: lost (%s): %s, retrying", label, where.c_str(), link.Problem());
+        break;
+      case LineLink::Shown::Connected:
+        std::fprintf(out, "%s: connected (%s)", label, where.c_str());
+        break;
+    }
+    if (link.Status() != LineLink::Shown::Off && (errors > 0 || link.Status() == LineLink::Shown::Connected)) {
+      std::fprintf(out, "  errors %d", errors);
+      if (errors > 0) std::fprintf(out, " (last RPRT %d)", lastReport);
+    }
+  }
+
+  void DrawRotator(FILE* out) {
+    DrawLink(out, "rotator", rot_.link, rot_.errors, rot_.lastReport);
+    if (rot_.link.Status() == LineLink::Shown::Connected) {
+      if (rot_.haveSent) std::fprintf(out, "  %s", PositionCommand(rot_.lastSent).c_str());
+      std::fprintf(out, "  limits az %.0f to %.0f, el %.0f to %.0f (%s)", rot_.limits.minAzimuth,
+                   rot_.limits.maxAzimuth, rot_.limits.minElevation, rot_.limits.maxElevation, rot_.limitsFrom);
+    }
+    std::fputs("\n", out);
+  }
+
+  void DrawRadio(FILE* out) {
+    DrawLink(out, "radio", radio_.link, radio_.errors, radio_.lastReport);
+    if (radio_.link.Status() == LineLink::Shown::Connected) {
+      if (radio_.haveDown) std::fprintf(out, "  F %.0f", radio_.lastDown);
+      if (radio_.haveUp) std::fprintf(out, "  I %.0f", radio_.lastUp);
+      if (radio_.dial != 0) std::fprintf(out, "  dial %+.0f Hz", radio_.dial);
+    }
+    std::fputs("\n", out);
+  }
+
+  State& z_;
+  const StationConfig& c_;
+  RotatorControl rot_;
+  RadioControl radio_;
+  double nominalDown_ = 0;  // Hz: the downlink with the satellite's offset
+  MaskPass pass_;
+  PassPlan plan_;
+  std::time_t nextSearch_ = 0;
+  std::time_t now_ = 0;
+  LiveValues live_{};
+  bool aim_ = false;        // the rotator has somewhere to go this second
+  Pointing aimTarget_{};    // where
+  bool inControl_ = false;  // the satellite is up, or about to rise
+};
+
+std::time_t SnapshotInstant(const State& z) {
+  const ClockSnapshot& s = z.Snapshot;
+  return UtcInstant(s.UtcYear + 1900, s.UtcMonth + 1, s.UtcDay, s.UtcHour, s.UtcMinute, s.UtcSecond);
+}
+
+}  // namespace
+
+void StationTrack(State& z, int argc, char** argv) {
+  z.ReportStream = z.ConsoleOut;
+  StationConfig config;
+  LoadStation(z, config);
+  ChooseSatellite(z, argc, argv);
+  const float interval = argc >= 4 ? static_cast<float>(ParseDecimal(argv[3])) : 1.0f;
+  z.CurrentQth = 0;
+  PrepareObservers(z);
+
+  Tracker tracker(z, config);
+  tracker.Open(z.SystemClock->Milliseconds());
+  LivePace pace{interval};
+  std::time_t lastTick = -1;
+  const std::string name = z.Current().Name;
+  while (!KeyWaiting(z)) {
+    TakeCurrentInstant(z);
+    const std::time_t t = SnapshotInstant(z);
+    const long long ms = z.SystemClock->Milliseconds();
+    tracker.Service(ms);
+    if (t != lastTick) {
+      lastTick = t;
+      tracker.Tick(t);
+      tracker.Service(ms);
+    }
+    if (FrameDue(z, pace)) {
+      tracker.Draw(name.c_str());
+      FrameDrawn(z, pace);
+    }
+    pollfd watched[2];
+    const int count = tracker.Watch(watched);
+    z.SystemClock->PauseWatching(watched, count, kLivePollMilliseconds);
+  }
+  // The rotator is left where it is; the links close as the tracker goes.
+}
+
+}  // namespace zeq

@@ -1,0 +1,645 @@
+// Command t against a recording daemon and the real dummy daemons, under a test clock
+// that moves only with the loop's pauses (a reply in flight is waited for in real time,
+// so the command stream does not depend on the machine's load).
+#include "commands/track.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "reports/station_plan.h"
+#include "shell/startup.h"
+#include "tests/support/daemons.h"
+#include "tests/support/harness.h"
+
+namespace zeq {
+namespace {
+
+using test::RecordingDaemon;
+using test::Sandbox;
+using test::TestClock;
+
+constexpr int kPollsPerSecond = 40;
+constexpr const char* kClear = "\x1b[2J\x1b[H";
+
+// The sample's home station (52 N, 5 E, a mask of 2 to 8 degrees), and a station
+// further south whose ISS passes to the north cross it, with a flat horizon.
+constexpr const char* kSouthQth = "SOUTH\n25.0\n5.0\n10.0\n0 0\n";
+
+// A pass of the sample: 26 November 2026, above the sample's mask from 12:00:57 to
+// 12:07:18 (AOS azimuth 185, LOS azimuth 96, through the south).
+const std::time_t kSampleAos = UtcInstant(2026, 11, 26, 12, 0, 57);
+const std::time_t kSampleLos = UtcInstant(2026, 11, 26, 12, 7, 19);
+// A pass over the south station crossing north: 11:54:32 to 12:04:40, azimuth 247 to 26.
+const std::time_t kNorthAos = UtcInstant(2026, 11, 26, 11, 54, 32);
+const std::time_t kNorthLos = UtcInstant(2026, 11, 26, 12, 4, 41);
+
+void WriteSample(Sandbox& box, const char* qth = nullptr) {
+  for (const char* name : {"zeq.ini", "myqth.dat", "nasa.dat", "mode.dat"})
+    box.Write(name, test::ReadSourceFile(std::string("sample/zeq/") + name));
+  if (qth) box.Write("myqth.dat", qth);
+}
+
+std::string Links(int rotator, int radio) {
+  return "rotator 127.0.0.1:" + std::to_string(rotator) + "\nradio " +
+         (radio > 0 ? "127.0.0.1:" + std::to_string(radio) : std::string("none")) + "\n";
+}
+
+struct Track {
+  int status = 0;
+  std::string out;
+};
+
+// Runs `zeq t ISS` on the sandbox's files for `seconds` of `clock` from its start (and
+// `morePolls` polls into the next second, for the commands of the last one to go out).
+Track RunTrack(Sandbox& box, Clock& clock, int seconds, int morePolls = 0,
+               std::vector<std::string> words = {"t", "ISS"}) {
+  State& z = box.Prepare(clock.Now());
+  z.SystemClock = &clock;
+  ScriptedKeyboard keys(seconds * kPollsPerSecond + 1 + morePolls);
+  z.Keys = &keys;
+  words.insert(words.begin(), "zeq");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  Track r;
+  r.status = RunProgram(z, static_cast<int>(words.size()), argv.data());
+  r.out = box.Output();
+  return r;
+}
+
+std::vector<std::string> Frames(const std::string& out) {
+  std::vector<std::string> frames;
+  for (size_t at = out.find(kClear); at != std::string::npos;) {
+    const size_t start = at + std::strlen(kClear);
+    const size_t next = out.find(kClear, start);
+    frames.push_back(out.substr(start, next == std::string::npos ? std::string::npos : next - start));
+    at = next;
+  }
+  return frames;
+}
+
+std::time_t FrameTime(const std::string& frame) {
+  const std::vector<std::string> lines = test::Lines(frame);
+  return lines.size() > 1 ? test::ParseGmt(lines[1]) : 0;
+}
+
+// The commands of one daemon as (second, text).
+struct Sent {
+  std::time_t second;
+  std::string text;
+  bool operator==(const Sent& o) const { return second == o.second && text == o.text; }
+};
+void PrintTo(const Sent& s, std::ostream* os) { *os << s.second << " " << s.text; }
+
+std::vector<Sent> Stream(RecordingDaemon& d, const char* prefix) {
+  std::vector<Sent> out;
+  for (const RecordingDaemon::Command& c : d.Commands())
+    if (c.line.compare(0, std::strlen(prefix), prefix) == 0) out.push_back({static_cast<std::time_t>(c.ms / 1000), c.line});
+  return out;
+}
+
+Pointing LiveAt(State& z, std::time_t t) {
+  const LiveValues v = LiveAtSecond(z, t);
+  return {v.azimuth, v.elevation};
+}
+
+// The rotator stream a pass must give: the park at the AOS azimuth from two minutes
+// before AOS, then the live values every second above the mask whenever they have
+// moved by the deadband since the last one sent, nothing after LOS.
+std::vector<Sent> ExpectedRotator(State& z, std::time_t from, std::time_t to, std::time_t aos, std::time_t los,
+                                  double (*azimuth)(double), bool flipped = false, double deadband = 0.5) {
+  std::vector<Sent> out;
+  bool sent = false;
+  Pointing last{};
+  for (std::time_t t = from; t < to; ++t) {
+    Pointing p{};
+    if (t >= aos && t < los) {
+      p = LiveAt(z, t);
+      EXPECT_TRUE(LiveAtSecond(z, t).aboveMask) << t;
+      if (flipped) p = {p.azimuth + 180, 180 - p.elevation};
+      p.azimuth = azimuth(p.azimuth);
+    } else if (t < aos && aos - t <= kParkLeadSeconds) {
+      p = {azimuth(LiveAt(z, aos).azimuth + (flipped ? 180 : 0)), flipped ? 180.0 : 0.0};
+    } else {
+      EXPECT_FALSE(t >= aos && LiveAtSecond(z, t).aboveMask) << t;
+      continue;
+    }
+    if (sent && !MovedBeyond(last, p, deadband)) continue;
+    sent = true;
+    last = p;
+    out.push_back({t, PositionCommand(p)});
+  }
+  return out;
+}
+
+double Same(double az) { return az; }
+double Normalized(double az) { return az < 0 ? az + 360 : az; }
+double PastNorth(double az) { return az < 200 ? az + 360 : az; }
+double Signed(double az) { return az > 180 ? az - 360 : az; }
+double Wrapped(double az) { return std::fmod(az, 360.0); }
+
+TEST(StationTrack, ExactCommandStreamOfAPass) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kSampleAos - 177;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock), radio(&clock);
+  box.Write("station.ini", Links(rotator.Port(), radio.Port()) + "azimuth 0-450\nelevation 90\nuplink 435000000\n");
+  const int seconds = 600;
+  const Track r = RunTrack(box, clock, seconds);
+  ASSERT_EQ(r.status, 0) << r.out;
+  State& z = box.Last();
+  // On the way out the connections are closed.
+  for (int i = 0; i < 100 && (rotator.ClientConnected() || radio.ClientConnected()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(rotator.ClientConnected());
+  EXPECT_FALSE(radio.ClientConnected());
+
+  // The rotator: exactly the expected P commands, and nothing else.
+  const std::vector<Sent> p = Stream(rotator, "");
+  EXPECT_EQ(p, ExpectedRotator(z, start, start + seconds, kSampleAos, kSampleLos, Same));
+  ASSERT_GT(p.size(), 100u);
+  EXPECT_EQ(p[0].second, kSampleAos - kParkLeadSeconds);
+  EXPECT_EQ(p[0].text, "P 184.79 0.00");
+
+  // The radio: split once, then per second in control the read-back before each new
+  // setting and the settings that have moved by the step.
+  const double beacon = 145.8e6, up = 435.0e6;
+  std::vector<Sent> expected{{start, "S 1 VFOB"}};
+  bool haveDown = false, haveUp = false;
+  double lastDown = 0, lastUp = 0;
+  for (std::time_t t = kSampleAos - kParkLeadSeconds; t < kSampleLos; ++t) {
+    const double rate = LiveAtSecond(z, t).rangeRate;
+    const double down = DownlinkAtGround(beacon, rate), upl = UplinkAtGround(up, rate);
+    const bool downMoved = !haveDown || std::fabs(down - lastDown) >= 10;
+    const bool upMoved = !haveUp || std::fabs(upl - lastUp) >= 10;
+    if (!downMoved && !upMoved) continue;
+    if (haveDown) expected.push_back({t, "f"});
+    if (downMoved) {
+      expected.push_back({t, FrequencyCommand('F', down)});
+      lastDown = std::round(down);
+      haveDown = true;
+    }
+    if (upMoved) {
+      expected.push_back({t, FrequencyCommand('I', upl)});
+      lastUp = std::round(upl);
+      haveUp = true;
+    }
+  }
+  EXPECT_EQ(Stream(radio, ""), expected);
+  const std::vector<RecordingDaemon::Command> all = radio.Commands();
+  for (size_t i = 1; i < all.size(); ++i) EXPECT_GE(all[i].ms - all[i - 1].ms, 20) << all[i].line;
+
+  // The screen: the live row and the links.
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_EQ(static_cast<int>(frames.size()), seconds + 1);
+  const std::string& inPass = frames[kSampleAos - start + 60];
+  EXPECT_NE(inPass.find("rotator: connected (127.0.0.1:" + std::to_string(rotator.Port()) + ")  errors 0  P "),
+            std::string::npos)
+      << inPass;
+  EXPECT_NE(inPass.find(" -LOS- "), std::string::npos);
+  EXPECT_NE(inPass.find("limits az 0 to 450, el 0 to 90 (station.ini)"), std::string::npos) << inPass;
+}
+
+struct Crossing {
+  const char* name;
+  const char* limits;
+  double (*azimuth)(double);
+  double low, high;  // the azimuths the rotator is sent to
+  bool flipped = false;
+};
+void PrintTo(const Crossing& c, std::ostream* os) { *os << c.name; }
+
+class NorthCrossing : public ::testing::TestWithParam<Crossing> {};
+
+TEST_P(NorthCrossing, AzimuthPathFollowsTheRotatorsRange) {
+  const Crossing& c = GetParam();
+  Sandbox box;
+  WriteSample(box, kSouthQth);
+  const std::time_t start = kNorthAos - 150;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock, true,
+                          "1\n1\nmin_az=-180.000000\nmax_az=180.000000\nmin_el=0.000000\nmax_el=90.000000\n"
+                          "south_zero=0\nrot_type=AzEl\ndone\n");
+  box.Write("station.ini", Links(rotator.Port(), 0) + c.limits);
+  const int seconds = static_cast<int>(kNorthLos - start) + 20;
+  ASSERT_EQ(RunTrack(box, clock, seconds).status, 0);
+  State& z = box.Last();
+  std::vector<Sent> p = Stream(rotator, "P ");
+  EXPECT_EQ(p, ExpectedRotator(z, start, start + seconds, kNorthAos, kNorthLos, c.azimuth, c.flipped));
+  double low = 1000, high = -1000;
+  for (const Sent& s : p) {
+    const double az = std::atof(s.text.c_str() + 2);
+    low = std::min(low, az);
+    high = std::max(high, az);
+  }
+  EXPECT_NEAR(low, c.low, 1.5);
+  EXPECT_NEAR(high, c.high, 1.5);
+  if (std::string(c.limits).empty()) {
+    EXPECT_EQ(rotator.Commands().at(0).line, "\\dump_state");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rotators, NorthCrossing,
+    ::testing::Values(
+        // 0-360: no path avoids the stop; the rotator goes round it at north.
+        Crossing{"ZeroTo360", "azimuth 0-360\n", Normalized, 0, 360},
+        // 0-450: the path runs on past 360.
+        Crossing{"ZeroTo450", "azimuth 0-450\nelevation 90\n", PastNorth, 247, 386.1},
+        // 0-360 turning over: the pass flown flipped, on the south side of the stop.
+        Crossing{"ZeroTo360Flipped", "azimuth 0-360\nelevation 180\n", Wrapped, 67, 206.1, true},
+        // No limits in station.ini: the daemon's -180..180, so the path runs through 0.
+        Crossing{"LimitsFromTheDaemon", "", Signed, -113, 26.1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StationTrack, ParkKeywordBetweenPasses) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kSampleAos - 900;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock);
+  box.Write("station.ini", Links(rotator.Port(), 0) + "azimuth 0-450\nelevation 90\npark 90 45\n");
+  const std::time_t end = kSampleLos + 30;
+  ASSERT_EQ(RunTrack(box, clock, static_cast<int>(end - start)).status, 0);
+  const std::vector<Sent> p = Stream(rotator, "P ");
+  ASSERT_GE(p.size(), 4u);
+  // More than 10 minutes before AOS: the park position; from 2 minutes before, the AOS
+  // azimuth; after LOS (the next pass is 90 minutes away) the park position again.
+  EXPECT_EQ(p.front(), (Sent{start, "P 90.00 45.00"}));
+  for (const Sent& s : p) {
+    if (s.second > start && s.second < kSampleAos - kParkLeadSeconds)
+      ADD_FAILURE() << "nothing between the rest and the AOS park: " << s.text;
+  }
+  EXPECT_EQ(p[1], (Sent{kSampleAos - kParkLeadSeconds, "P 184.79 0.00"}));
+  EXPECT_EQ(p.back(), (Sent{kSampleLos, "P 90.00 45.00"}));
+}
+
+// The operator turns the dial by 2 kHz in the middle of the pass: the difference is
+// kept as his offset (the uplink moves with it, against it when inverting).
+TEST(StationTrack, DialChangeIsKeptAsAnOffset) {
+  for (const bool inverting : {false, true}) {
+    SCOPED_TRACE(inverting ? "inverting" : "normal");
+    Sandbox box;
+    WriteSample(box);
+    const std::time_t start = kSampleAos - 10;
+    TestClock clock(start);
+    RecordingDaemon radio(&clock);
+    const std::time_t turned = kSampleAos + 60;
+    long long turnedTo = 0;
+    clock.hook = [&](long long ms) {
+      if (turnedTo == 0 && ms >= turned * 1000 + 500) {
+        turnedTo = radio.Frequency() + 2000;
+        radio.SetFrequency(turnedTo);
+      }
+    };
+    box.Write("station.ini", std::string("rotator none\nradio 127.0.0.1:") + std::to_string(radio.Port()) +
+                                 "\nuplink 435000000\ninverting " + (inverting ? "yes" : "no") + "\n");
+    const Track r = RunTrack(box, clock, 180);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_NE(turnedTo, 0);
+    State& z = box.Last();
+    const std::vector<Sent> sent = Stream(radio, "");
+    int checked = 0;
+    bool firstAfter = true;
+    for (const Sent& s : sent) {
+      if (s.second <= turned) continue;
+      const double rate = LiveAtSecond(z, s.second).rangeRate;
+      if (s.text[0] == 'F') {
+        EXPECT_EQ(s.text, FrequencyCommand('F', DownlinkAtGround(145.8e6 + 2000, rate)));
+        if (firstAfter) {
+          EXPECT_LT(std::fabs(std::atof(s.text.c_str() + 2) - static_cast<double>(turnedTo)), 100);
+        }
+        firstAfter = false;
+        ++checked;
+      } else if (s.text[0] == 'I') {
+        EXPECT_EQ(s.text, FrequencyCommand('I', UplinkAtGround(435.0e6 + (inverting ? -2000 : 2000), rate)));
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 20);
+    EXPECT_NE(r.out.find("dial +2000 Hz"), std::string::npos);
+  }
+}
+
+// Doppler off on a link sends its frequency once; the satellite's offset moves the
+// downlink; with Doppler on, the downlink falls and the uplink rises through a pass.
+TEST(StationTrack, DopplerPerLinkAndTheSatellitesOffset) {
+  struct Case {
+    const char* name;
+    const char* lines;
+    bool downFixed, upFixed;
+  } cases[] = {
+      {"BothOff", "downlink doppler off\nuplink doppler off\noffset ISS 1500\noffset SO-50 -900\n", true, true},
+      {"DownlinkOnly", "uplink doppler off\noffset iss 1500\n", false, true},
+      {"Both", "offset ISS 1500\ninverting yes\n", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    WriteSample(box);
+    TestClock clock(kSampleAos - 5);
+    RecordingDaemon radio(&clock);
+    box.Write("station.ini", std::string("rotator none\nradio 127.0.0.1:") + std::to_string(radio.Port()) +
+                                 "\nuplink 435000000\n" + c.lines);
+    ASSERT_EQ(RunTrack(box, clock, static_cast<int>(kSampleLos - kSampleAos) + 10).status, 0);
+    std::vector<double> down, up;
+    State& z = box.Last();
+    for (const Sent& s : Stream(radio, "")) {
+      const double rate = LiveAtSecond(z, s.second).rangeRate;
+      if (s.text[0] == 'F') {
+        down.push_back(std::atof(s.text.c_str() + 2));
+        EXPECT_EQ(s.text, FrequencyCommand('F', c.downFixed ? 145801500.0 : DownlinkAtGround(145801500.0, rate)));
+      }
+      if (s.text[0] == 'I') {
+        up.push_back(std::atof(s.text.c_str() + 2));
+        EXPECT_EQ(s.text, FrequencyCommand('I', c.upFixed ? 435.0e6 : UplinkAtGround(435.0e6, rate)));
+      }
+    }
+    ASSERT_FALSE(down.empty());
+    ASSERT_FALSE(up.empty());
+    EXPECT_EQ(down.size() == 1, c.downFixed);
+    EXPECT_EQ(up.size() == 1, c.upFixed);
+    for (size_t i = 1; i < down.size(); ++i) EXPECT_LT(down[i], down[i - 1]);
+    for (size_t i = 1; i < up.size(); ++i) EXPECT_GT(up[i], up[i - 1]);
+  }
+}
+
+// A daemon that refuses every setting: the errors are counted and shown with the
+// report's number, and control goes on every second.
+TEST(StationTrack, RefusedCommandsAreCountedAndControlGoesOn) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kSampleAos + 100;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock, true, "", 0, -8);
+  box.Write("station.ini", Links(rotator.Port(), 0) + "azimuth 0-450\nelevation 90\ndeadband 0\n");
+  const Track r = RunTrack(box, clock, 20);
+  ASSERT_EQ(r.status, 0);
+  const int sent = static_cast<int>(Stream(rotator, "P ").size());
+  EXPECT_GE(sent, 20) << "one a second";
+  const std::vector<std::string> frames = Frames(r.out);
+  const std::string shown = "rotator: connected (127.0.0.1:" + std::to_string(rotator.Port()) + ")  errors ";
+  const size_t at = frames.back().find(shown);
+  ASSERT_NE(at, std::string::npos) << frames.back();
+  int errors = 0, report = 0;
+  ASSERT_EQ(std::sscanf(frames.back().c_str() + at + shown.size(), "%d (last RPRT %d)", &errors, &report), 2);
+  EXPECT_GE(errors, sent - 1) << "every refusal counted (the last may still be on its way)";
+  EXPECT_LE(errors, sent);
+  EXPECT_EQ(report, -8);
+}
+
+// Every number goes out with a decimal point, even when the process's locale writes
+// commas (the program itself never sets one).
+TEST(StationTrack, DecimalPointsUnderACommaLocale) {
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  const char* comma = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
+    if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') {
+      comma = name;
+      break;
+    }
+  }
+  if (!comma) {
+    std::setlocale(LC_ALL, saved.c_str());
+    GTEST_SKIP() << "no locale with a decimal comma on this machine";
+  }
+  char probe[32];
+  std::snprintf(probe, sizeof probe, "%.2f", 174.46);
+  EXPECT_STREQ(probe, "174,46") << "the locale is in force";
+  // The data files are read before it: from the first pause of the display on.
+  std::setlocale(LC_ALL, saved.c_str());
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kSampleAos - 5;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock, true, "min_az=-180.000000\nmax_az=450.000000\nmin_el=0.000000\nmax_el=90.000000\ndone\n");
+  RecordingDaemon radio(&clock);
+  // Lines that look like commands are never passed on.
+  box.Write("station.ini", Links(rotator.Port(), radio.Port()) +
+                               "uplink 435000000\n; P 0 0\npark P 1\noffset \\dump_state 5\noffset F;S 7\n");
+  clock.hook = [&](long long) {
+    if (std::localeconv()->decimal_point[0] != ',') std::setlocale(LC_ALL, comma);
+  };
+  const Track r = RunTrack(box, clock, 40);
+  clock.hook = nullptr;
+  std::setlocale(LC_ALL, saved.c_str());
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::regex position(R"(P -?\d+\.\d\d -?\d+\.\d\d)"), frequency(R"([FI] \d+)");
+  int positions = 0, frequencies = 0;
+  for (const RecordingDaemon::Command& c : rotator.Commands()) {
+    if (c.line == "\\dump_state") continue;
+    EXPECT_TRUE(std::regex_match(c.line, position)) << c.line;
+    ++positions;
+  }
+  for (const RecordingDaemon::Command& c : radio.Commands()) {
+    if (c.line == "f" || c.line == "S 1 VFOB") continue;
+    EXPECT_TRUE(std::regex_match(c.line, frequency)) << c.line;
+    ++frequencies;
+  }
+  EXPECT_GT(positions, 5);
+  EXPECT_GT(frequencies, 10);
+  // The dump's limits were read with their points too.
+  EXPECT_NE(r.out.find("limits az -180 to 450"), std::string::npos);
+}
+
+// Daemons that accept the connection and never answer: each is shown as lost after a
+// second and retried; the screen keeps its one-second pace meanwhile (real time).
+TEST(StationTrack, SilentDaemonsDoNotHoldTheDisplay) {
+  Sandbox box;
+  WriteSample(box);
+  test::OffsetClock clock(kSampleAos + 30);
+  RecordingDaemon rotator(&clock, false), radio(&clock, false);
+  box.Write("station.ini", Links(rotator.Port(), radio.Port()) + "azimuth 0-450\nelevation 90\n");
+  const auto began = std::chrono::steady_clock::now();
+  State& z = box.Prepare(clock.Now());
+  z.SystemClock = &clock;
+  ScriptedKeyboard keys(4 * kPollsPerSecond);
+  z.Keys = &keys;
+  char a0[] = "zeq", a1[] = "t", a2[] = "ISS";
+  char* argv[] = {a0, a1, a2, nullptr};
+  ASSERT_EQ(RunProgram(z, 3, argv), 0);
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  EXPECT_LT(took, 6.0);
+  const std::vector<std::string> frames = Frames(box.Output());
+  ASSERT_GE(frames.size(), 3u);
+  for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(FrameTime(frames[i]) - FrameTime(frames[i - 1]), 1) << i;
+  const std::string& last = frames.back();
+  EXPECT_NE(last.find("rotator: lost (127.0.0.1:" + std::to_string(rotator.Port()) + "): no reply in 1 s, retrying"),
+            std::string::npos)
+      << last;
+  EXPECT_NE(last.find("radio: lost (127.0.0.1:"), std::string::npos) << last;
+  EXPECT_EQ(Stream(rotator, "P ").size(), 1u) << "one command outstanding";
+  EXPECT_EQ(radio.Commands().size(), 1u);
+}
+
+// Nothing listens on the rotator's port: shown as not connected and tried every 5
+// seconds; a daemon that starts listening is connected at the next attempt.
+TEST(StationTrack, AbsentDaemonIsRetriedEveryFiveSeconds) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kSampleAos - 60;
+  TestClock clock(start);
+  const int port = test::FreePort();
+  std::unique_ptr<RecordingDaemon> late;
+  clock.hook = [&](long long ms) {
+    if (!late && ms >= (start + 7) * 1000) late = std::make_unique<RecordingDaemon>(&clock, true, "", port);
+  };
+  box.Write("station.ini", Links(port, 0) + "azimuth 0-450\nelevation 90\n");
+  const Track r = RunTrack(box, clock, 15);
+  clock.hook = nullptr;
+  ASSERT_EQ(r.status, 0);
+  ASSERT_TRUE(late);
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_EQ(frames.size(), 16u);
+  EXPECT_NE(frames[3].find("\nrotator: not connected (127.0.0.1:" + std::to_string(port) + ")\n"), std::string::npos)
+      << frames[3];
+  EXPECT_NE(frames[3].find("\nradio: none\n"), std::string::npos);
+  const std::vector<RecordingDaemon::Command> got = late->Commands();
+  ASSERT_FALSE(got.empty());
+  EXPECT_GE(got[0].ms, (start + 10) * 1000LL);
+  EXPECT_LT(got[0].ms, (start + 11) * 1000LL);
+  EXPECT_NE(frames[12].find("\nrotator: connected (127.0.0.1:"), std::string::npos) << frames[12];
+}
+
+TEST(StationTrack, RedrawIntervalFromTheCommandLine) {
+  Sandbox box;
+  WriteSample(box);
+  box.Write("station.ini", "rotator none\nradio none\n");
+  TestClock clock(kSampleAos);
+  const Track r = RunTrack(box, clock, 20, 0, {"t", "ISS", "5"});
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_EQ(frames.size(), 5u);
+  for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(FrameTime(frames[i]) - FrameTime(frames[i - 1]), 5);
+  EXPECT_NE(frames[0].find("\nrotator: none\nradio: none\n"), std::string::npos) << frames[0];
+}
+
+TEST(StationTrack, WithoutStationFileAndDaemonsAPlainLiveDisplay) {
+  // Never command a real station from a test.
+  for (const int port : {kRotatorPort, kRadioPort}) {
+    const int fd = test::ConnectLoopback(port);
+    if (fd >= 0) {
+      close(fd);
+      GTEST_SKIP() << "a daemon listens on the standard port " << port;
+    }
+  }
+  Sandbox box;
+  WriteSample(box);
+  TestClock clock(kSampleAos + 60);
+  const Track r = RunTrack(box, clock, 3);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_EQ(frames.size(), 4u);
+  const std::vector<std::string> lines = test::Lines(frames[1]);
+  ASSERT_EQ(lines.size(), 8u) << frames[1];
+  EXPECT_EQ(lines[2], "  Az    El    Range Squnt  Doppler  MA    Mode Sun Status AOS--LOS");
+  static const std::regex row(
+      R"(^ [ 0-9-]{4} [ 0-9-]{4} [v^] [ 0-9]{6} [ 0-9]{4} [ 0-9+-]{8}  [ 0-9.]{5}   V(  \+  |  -  | ECL | vis ) -LOS- 00:05:21          ISS$)");
+  EXPECT_TRUE(std::regex_match(lines[3], row)) << lines[3];
+  EXPECT_EQ(lines[6], "rotator: not connected (127.0.0.1:4533)");
+  EXPECT_EQ(lines[7], "radio: not connected (127.0.0.1:4532)");
+}
+
+// The real dummy daemons through the start of a pass, the rotator daemon killed and
+// started again in the middle: the display goes on and reconnects, and the rotator and
+// radio end where the live values of the last second put them.
+TEST(StationTrack, RealDummyDaemons) {
+  if (!test::OnPath("rotctld") || !test::OnPath("rigctld")) GTEST_SKIP() << "rotctld/rigctld not installed";
+  test::DummyDaemon rot("rotctld"), rig("rigctld");
+  ASSERT_TRUE(rot.Running());
+  ASSERT_TRUE(rig.Running());
+  Sandbox box;
+  WriteSample(box, kSouthQth);
+  // 27 November 17:43:25, a low pass rising at azimuth 1 degree: the dummy rotator,
+  // which starts at 0 and turns 6 degrees a second, settles within seconds.
+  const std::time_t aos = UtcInstant(2026, 11, 27, 17, 43, 25);
+  const std::time_t start = aos - 5, killed = aos + 15, restarted = aos + 25, end = aos + 45;
+  TestClock clock(start);
+  bool down = false, up = false;
+  clock.hook = [&](long long ms) {
+    if (!down && ms >= killed * 1000) {
+      down = true;
+      rot.Kill();
+    }
+    if (!up && ms >= restarted * 1000) {
+      up = true;
+      rot.Start();
+    }
+  };
+  box.Write("station.ini", Links(rot.Port(), rig.Port()) + "uplink 435000000\n");
+  const Track r = RunTrack(box, clock, static_cast<int>(end - start), 10);
+  clock.hook = nullptr;
+  ASSERT_EQ(r.status, 0);
+  ASSERT_TRUE(up);
+
+  const std::vector<std::string> frames = Frames(r.out);
+  int lostFrames = 0;
+  std::time_t reconnected = 0;
+  for (const std::string& f : frames) {
+    const std::time_t t = FrameTime(f);
+    if (f.find("\nrotator: lost (") != std::string::npos) ++lostFrames;
+    if (t > restarted && !reconnected && f.find("\nrotator: connected (") != std::string::npos) reconnected = t;
+  }
+  EXPECT_GE(lostFrames, 5);
+  EXPECT_GT(reconnected, 0);
+  EXPECT_LE(reconnected, restarted + 6);
+  EXPECT_EQ(static_cast<int>(frames.size()), end - start + 1);
+
+  // The last second sent: the last tick, end.
+  State& z = box.Last();
+  const LiveValues v = LiveAtSecond(z, end);
+  std::vector<std::string> p, previous;
+  for (int tries = 0; tries < 60; ++tries) {
+    p = test::Ask(rot.Port(), "p", 2);
+    if (p.size() != 2) continue;
+    if (p.size() == 2 && p == previous) break;
+    previous = p;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_NEAR(std::atof(p[0].c_str()), v.azimuth, 1.0);
+  EXPECT_NEAR(std::atof(p[1].c_str()), v.elevation, 1.0);
+  std::vector<std::string> f, i;
+  for (int tries = 0; tries < 5 && (f.size() != 1 || i.size() != 1); ++tries) {
+    f = test::Ask(rig.Port(), "f", 1);
+    i = test::Ask(rig.Port(), "i", 1);
+  }
+  ASSERT_EQ(f.size(), 1u);
+  ASSERT_EQ(i.size(), 1u);
+  EXPECT_NEAR(std::atof(f[0].c_str()), DownlinkAtGround(145.8e6, v.rangeRate), 10);
+  EXPECT_NEAR(std::atof(i[0].c_str()), UplinkAtGround(435.0e6, v.rangeRate), 10) << frames.back();
+  // The split was set where station.ini asks for an uplink.
+  std::vector<std::string> split;
+  for (int tries = 0; tries < 5 && split.size() != 2; ++tries) split = test::Ask(rig.Port(), "s", 2);
+  EXPECT_EQ(split, (std::vector<std::string>{"1", "VFOB"}));
+}
+
+// A rotator port where nothing listens, with the real dummies absent: the display
+// runs and shows it.
+TEST(StationTrack, PortWhereNothingListens) {
+  Sandbox box;
+  WriteSample(box);
+  TestClock clock(kSampleAos + 10);
+  const int rotator = test::FreePort(), radio = test::FreePort();
+  box.Write("station.ini", Links(rotator, radio));
+  const Track r = RunTrack(box, clock, 12);
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_EQ(frames.size(), 13u);
+  for (const std::string& f : frames) {
+    EXPECT_NE(f.find("\nrotator: not connected (127.0.0.1:" + std::to_string(rotator) + ")\n"), std::string::npos);
+    EXPECT_NE(f.find("\nradio: not connected (127.0.0.1:" + std::to_string(radio) + ")\n"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace zeq
