@@ -13,6 +13,9 @@ void PrepareObservers(State& z);
 void FillObserverVectors(const State& z, QthLocation& q);
 // Azimuth, elevation and range of the last propagated satellite from CurrentQth.
 void ComputeLookAngles(State& z);
+// Range, RangeUnit, UpComponent and Elevation as ComputeLookAngles gives them, without
+// the azimuth (the other fields keep their values): what a search sample needs.
+void ComputeElevation(State& z);
 // Squint (deg) and range rate (km/s) for the same instant and location.
 void ComputeSquintAndRangeRate(State& z);
 // Mean anomaly in 256ths and the mode whose window holds it (last match wins).

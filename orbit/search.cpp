@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orbit/constants.h"
+#include "orbit/horizon_bound.h"
 #include "orbit/observer.h"
 #include "orbit/propagate.h"
 
@@ -20,12 +21,20 @@ constexpr double kSearchSpanDays = 2.0;
 // search whose step settings are zero or negative from running for ever.
 constexpr long kSampleLimit = 4000000;
 
-// Moves the current time to t and computes the elevation there.
+// Moves the current time to t and computes the elevation there: the position and the
+// elevation alone, which is all the search reads of a sample.
 float ElevationAt(State& z, float t) {
+  z.Time.CurrentDayFraction = t;
+  PropagatePosition(z);
+  ComputeElevation(z);
+  return z.Look.Elevation;
+}
+
+// The whole propagation and look angles at t, for the sample the search ends on.
+void CompleteSample(State& z, float t) {
   z.Time.CurrentDayFraction = t;
   PropagateSatellite(z);
   ComputeLookAngles(z);
-  return z.Look.Elevation;
 }
 
 // Time step of the square law: large far from the horizon, small near it.
@@ -36,11 +45,18 @@ float Step(const State& z, float e) {
 
 // The search for the first sample at which `beyond` holds: the rise when it tests
 // e >= 0, the set when it tests e <= 0. Returns hours since 0h of CurrentDayNumber.
-template <typename Beyond>
-float FindCrossing(State& z, Beyond beyond) {
+// With the bound, a satellite that provably stays on its side of the horizon for the
+// whole span (`staysBefore`) gives up at once, at the end of the span, where stepping
+// would have given up too.
+template <typename Beyond, typename StaysBefore>
+float FindCrossing(State& z, Beyond beyond, StaysBefore staysBefore, SearchBound bound) {
   float e = z.Look.Elevation;
   float t = z.Time.CurrentDayFraction;
   if (beyond(e)) return F(t * 24.0);
+  if (bound == SearchBound::Used && staysBefore(z, kSearchSpanDays)) {
+    CompleteSample(z, F(t + kSearchSpanDays));
+    return -1;
+  }
 
   // Coarse stepping; the first step has no lower bound.
   float step = F(static_cast<double>(e) * e * z.Set.FindStep);
@@ -54,6 +70,8 @@ float FindCrossing(State& z, Beyond beyond) {
     t = F(static_cast<double>(t) + step);
     elapsed = F(static_cast<double>(elapsed) + step);
     if (!(elapsed <= kSearchSpanDays) || ++samples > kSampleLimit) {
+      // The state of the last sample taken, the time where the search gave up.
+      if (samples > 0) CompleteSample(z, tPrev);
       z.Time.CurrentDayFraction = t;
       return -1;
     }
@@ -72,23 +90,27 @@ float FindCrossing(State& z, Beyond beyond) {
     step = fine;
     samples = 0;
     while (!beyond(e)) {
-      if (++samples > kSampleLimit) return -1;
+      if (++samples > kSampleLimit) {
+        CompleteSample(z, t);
+        return -1;
+      }
       t = F(static_cast<double>(t) + step);
       e = ElevationAt(z, t);
       step = std::min(Step(z, e), fine);
     }
   }
+  CompleteSample(z, t);
   return F(t * 24.0);
 }
 
 }  // namespace
 
-float FindAos(State& z) {
-  return FindCrossing(z, [](float e) { return e >= 0; });
+float FindAos(State& z, SearchBound bound) {
+  return FindCrossing(z, [](float e) { return e >= 0; }, StaysBelowHorizon, bound);
 }
 
-float FindLos(State& z) {
-  return FindCrossing(z, [](float e) { return e <= 0; });
+float FindLos(State& z, SearchBound bound) {
+  return FindCrossing(z, [](float e) { return e <= 0; }, StaysAboveHorizon, bound);
 }
 
 void PrintTimeOfDay(State& z, float hours, FILE* stream, int16_t weekday) {
