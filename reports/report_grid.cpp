@@ -47,6 +47,11 @@ void PrintGridHhmm(const State& z, FILE* stream) {
   std::fprintf(stream, "%02.0f%02.0f", t.hour, t.minute);
 }
 
+void FormatGridHhmm(const State& z, char* out, int room) {
+  const TimeOfDay t = GridTimeInMinutes(z);
+  std::snprintf(out, static_cast<size_t>(room), "%02.0f%02.0f", t.hour, t.minute);
+}
+
 double DaysSinceStart(const State& z) {
   const TimeState& t = z.Time;
   return (t.ClockHour + t.ClockMinute / 60.0) / 24.0 + (static_cast<double>(t.CurrentDayNumber) - z.Report.StartDayNumber);

@@ -1,6 +1,7 @@
 #include "reports/report_header.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,35 @@
 namespace zeq {
 
 namespace {
+
+// Buffers for the open azel and sbst files: a block's sbst file takes tens of kilobytes,
+// written in a few calls instead of one per 4 kB. A buffer belongs to one open stream
+// until that stream is closed; a stream that finds none free keeps the standard buffer.
+constexpr size_t kPlotBufferBytes = 64 * 1024;
+struct PlotBuffer {
+  FILE* owner;
+  char bytes[kPlotBufferBytes];
+};
+PlotBuffer g_plotBuffers[2];
+
+void GiveBuffer(FILE* f) {
+  for (PlotBuffer& b : g_plotBuffers) {
+    if (b.owner == nullptr && std::setvbuf(f, b.bytes, _IOFBF, kPlotBufferBytes) == 0) {
+      b.owner = f;
+      return;
+    }
+  }
+}
+
+// Closes a plot stream (true when everything was written) and frees its buffer.
+bool ClosePlotStream(FILE* f) {
+  PlotBuffer* held = nullptr;
+  for (PlotBuffer& b : g_plotBuffers)
+    if (b.owner == f) held = &b;
+  const bool written = CloseWrittenFile(f);
+  if (held) held->owner = nullptr;
+  return written;
+}
 
 std::string PlotPath(const State& z, const char* kind, int n) {
   char name[32];
@@ -47,6 +77,8 @@ void StartPlotFiles(State& z) {
     r.PlotFilesOff = true;
     return;
   }
+  GiveBuffer(azel);
+  GiveBuffer(sbst);
   r.AzelStream = azel;
   r.SbstStream = sbst;
   std::fputs("9\nTime\nHour/Minute\nAz\nEl\nLat\nLon\nAlt\n", azel);
@@ -95,16 +127,16 @@ void ClosePlotFiles(State& z) {
   FILE* azel = r.AzelStream;
   FILE* sbst = r.SbstStream;
   r.AzelStream = r.SbstStream = nullptr;
-  const bool azelWritten = azel == nullptr || CloseWrittenFile(azel);
-  const bool sbstWritten = sbst == nullptr || CloseWrittenFile(sbst);
+  const bool azelWritten = azel == nullptr || ClosePlotStream(azel);
+  const bool sbstWritten = sbst == nullptr || ClosePlotStream(sbst);
   if (!azelWritten) Fatal(" Cant write %s\n", PlotPath(z, "azel", r.PlotFileNumber).c_str());
   if (!sbstWritten) Fatal(" Cant write %s\n", PlotPath(z, "sbst", r.PlotFileNumber).c_str());
 }
 
 void AbandonPlotFiles(State& z) {
   StepReportState& r = z.Report;
-  if (r.AzelStream) std::fclose(r.AzelStream);
-  if (r.SbstStream) std::fclose(r.SbstStream);
+  if (r.AzelStream) ClosePlotStream(r.AzelStream);
+  if (r.SbstStream) ClosePlotStream(r.SbstStream);
   r.AzelStream = r.SbstStream = nullptr;
 }
 
