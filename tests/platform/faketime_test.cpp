@@ -74,7 +74,8 @@ TEST(Faketime, MovesTheClockOfTheRealBinary) {
   // A one-day prediction of ISS from today at a one-minute step: its header shows the
   // instant.
   const int status = RunProcess({faketime, "-f", "2031-06-15 10:20:30", ZEQ_BINARY, "p", "ISS"}, box.WorkDir(),
-                         {"TZ=UTC"}, "\n1\n1\n\n", &out);
+                         // A sanitizer build's runtime would refuse a preloaded library.
+                         {"TZ=UTC", "ASAN_OPTIONS=verify_asan_link_order=0"}, "\n1\n1\n\n", &out);
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("    Performed on    : June 15 2031 10:20:30\n"), std::string::npos) << out;
   EXPECT_NE(out.find("    Prediction Date : Sunday June 15 2031"), std::string::npos) << out;
