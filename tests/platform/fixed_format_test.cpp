@@ -11,13 +11,13 @@
 namespace zeq {
 namespace {
 
-std::string Printf(float v, int width, int decimals) {
+std::string Printf(double v, int width, int decimals) {
   char buffer[kFixedRoom];
   std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, static_cast<double>(v));
   return buffer;
 }
 
-std::string Fast(float v, int width, int decimals) {
+std::string Fast(double v, int width, int decimals) {
   char buffer[kFixedRoom];
   const int n = FormatFixed(buffer, v, width, decimals);
   EXPECT_EQ(n, static_cast<int>(std::strlen(buffer)));
@@ -33,6 +33,22 @@ TEST(FormatFixed, EdgeValuesAsPrintf) {
   for (float v : values)
     for (int decimals = 0; decimals <= 6; ++decimals)
       for (int width : {0, 4, 10, 14}) EXPECT_EQ(Fast(v, width, decimals), Printf(v, width, decimals)) << v;
+}
+
+TEST(FormatFixed, DoublesAtTheRoundingEdgesAsPrintf) {
+  // Doubles (products of floats and degrees per radian, day counts) right at, just
+  // below and just above the halfway points of every precision.
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> wide(-1e6, 1e6), small(-2, 2);
+  for (int k = 0; k < 200000; ++k) {
+    const int decimals = k % 7;
+    const double scale = std::pow(10.0, decimals);
+    const double halfway = (std::floor(wide(random) * scale) + 0.5) / scale;
+    for (double v : {halfway, std::nextafter(halfway, 1e300), std::nextafter(halfway, -1e300), wide(random),
+                     small(random), small(random) * 1e-4, static_cast<double>(static_cast<float>(small(random))) *
+                                                             57.29577951308232})
+      ASSERT_EQ(Fast(v, 14, decimals), Printf(v, 14, decimals)) << v << " " << decimals;
+  }
 }
 
 TEST(FormatFixed, RandomValuesAsPrintf) {
