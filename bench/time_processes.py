@@ -5,9 +5,11 @@ returns 0, `zeq a` on the shipped element file (57 sets, 50 loaded) against the 
 binary and against bench/pyephem_next_pass.py over the same 50 sets, and `zeq p` over
 30 days at 30 s with and without plot files.
 
-The commands are timed in rounds, every command once per round, so that a change in
-the machine's load falls on all of them alike; the figures are the medians of all runs
-and the median of the per-round ratios.
+The commands are timed in short rounds, every command a few times per round, so that
+a change in the machine's load falls on all of them alike; the figures are the medians
+of all runs and the median of the per-round ratios. The sandboxes lie in TMPDIR (the
+plot files of `zeq p` are rewritten by every run: on a disk file system the flushes of
+rewritten files weigh more than the program).
 
     bench/time_processes.py OLD_ZEQ NEW_ZEQ [ROUNDS] [PYTHON]
 """
@@ -45,7 +47,7 @@ def hyperfine(commands, runs, warmup, workdir, export):
 
 def main():
     old, new = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 10
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 30
     python = sys.argv[4] if len(sys.argv) > 4 else "/usr/bin/python3"
     root = tempfile.mkdtemp(prefix="zeq-times-")
     try:
@@ -59,8 +61,8 @@ def main():
         work = os.path.join(table, "work")
         groups = [
             ([("C no-op", os.path.join(root, "noop")), ("zeq x old", f"{old} x"), ("zeq x new", f"{new} x"),
-              ("zeq a old", f"{old} a"), ("zeq a new", f"{new} a")], 30, 5, work),
-            ([("pyephem", f"{python} {HERE}/pyephem_next_pass.py {elements} 52.0 5.0")], 3, 1, work),
+              ("zeq a old", f"{old} a"), ("zeq a new", f"{new} a")], 10, 2, work),
+            ([("pyephem", f"{python} {HERE}/pyephem_next_pass.py {elements} 52.0 5.0")], 2, 1, work),
         ]
         times = {}
         ratios = {"zeq x new - C no-op (ms)": [], "zeq a new / old": [], "pyephem / zeq a new": [],
@@ -74,7 +76,7 @@ def main():
             # The prediction reads its answers from standard input: through the shell.
             for name, box in (("zeq p no plot", noplot), ("zeq p plot", plot)):
                 cmd = f"{new} p ISS < {box}/answers.txt > /dev/null"
-                args = ["hyperfine", "--warmup", "1", "--runs", "5", "--export-json", export, "--style", "none", cmd]
+                args = ["hyperfine", "--warmup", "1", "--runs", "3", "--export-json", export, "--style", "none", cmd]
                 subprocess.run(args, cwd=os.path.join(box, "work"), check=True, stdout=subprocess.DEVNULL)
                 t = json.load(open(export))["results"][0]["times"]
                 times.setdefault(name, []).extend(t)
