@@ -68,7 +68,6 @@ bool FindReach(const State& z, double days, Reach& out) {
   if (!(ci > 0.05)) return true;
   const double n = s.MeanMotion;
   const double nodeAndPerigeeRate = static_cast<double>(s.RaanRate) + s.PerigeeRate;
-  const double at0 = static_cast<double>(s.Raan) + s.ArgOfPerigee + s.MeanAnomaly + z.Epoch.GhaAtEpoch;
   auto meanLongitude = [&](double t) {
     const double dt = decay * 0.5 * t;
     return static_cast<double>(s.Raan) + s.ArgOfPerigee + s.MeanAnomaly + nodeAndPerigeeRate * t * (1.0 - 7.0 * dt) +
@@ -84,8 +83,12 @@ bool FindReach(const State& z, double days, Reach& out) {
   const double centre = e + 2.0 * LargestTangentStretch(std::sqrt((1.0 + e) / (1.0 - e)));
   // Right ascension from the node: atan(cos i tan u), within the stretch of cos i.
   const double reduction = LargestTangentStretch(ci);
-  const double size = std::fabs(at0) + (std::fabs(n) + std::fabs(nodeAndPerigeeRate) + kEarthRotationPerDayExact) *
-                                           std::max(std::fabs(t0), std::fabs(t1));
+  // The size of the angles the propagation forms in single precision, for the margin
+  // of their rounding.
+  const double size = std::fabs(static_cast<double>(s.Raan)) + std::fabs(static_cast<double>(s.ArgOfPerigee)) +
+                      std::fabs(static_cast<double>(s.MeanAnomaly)) + std::fabs(z.Epoch.GhaAtEpoch) +
+                      (std::fabs(n) + std::fabs(nodeAndPerigeeRate) + kEarthRotationPerDayExact) *
+                          std::max(std::fabs(t0), std::fabs(t1));
   const double halfWidth = std::fabs(l1 - l0) / 2.0 + sag + centre + reduction + kAngleMargin +
                            kRelativeAngleMargin * size;
   if (!(halfWidth < kPiExact)) return true;
