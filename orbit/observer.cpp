@@ -60,9 +60,9 @@ void PrepareObservers(State& z) {
 
 namespace {
 
-// Range, RangeUnit, UpComponent and Elevation: the part of the look angles that the
-// rise/set search reads.
-inline void RangeAndElevation(const QthLocation& q, const SatState& s, LookAngles& l) {
+// Range, RangeUnit and UpComponent: the part of the look angles that the rise/set
+// search reads.
+inline void RangeAndUp(const QthLocation& q, const SatState& s, LookAngles& l) {
   const float rx = F(static_cast<double>(s.SatPosition[0]) - q.Position[0]);
   const float ry = F(static_cast<double>(s.SatPosition[1]) - q.Position[1]);
   const float rz = F(static_cast<double>(s.SatPosition[2]) - q.Position[2]);
@@ -73,10 +73,16 @@ inline void RangeAndElevation(const QthLocation& q, const SatState& s, LookAngle
   l.RangeUnit[2] = F(rz / range);
   const double u0 = l.RangeUnit[0], u1 = l.RangeUnit[1], u2 = l.RangeUnit[2];
   l.UpComponent = F(q.Up[0] * u0 + q.Up[1] * u1 + q.Up[2] * u2);
-  l.Elevation = F(std::asin(ClampToUnit(l.UpComponent)));
+}
+
+inline void RangeAndElevation(const QthLocation& q, const SatState& s, LookAngles& l) {
+  RangeAndUp(q, s, l);
+  l.Elevation = ElevationOfUp(l.UpComponent);
 }
 
 }  // namespace
+
+void ComputeUpComponent(State& z) { RangeAndUp(z.Qth[z.CurrentQth], z.Sat, z.Look); }
 
 void ComputeElevation(State& z) { RangeAndElevation(z.Qth[z.CurrentQth], z.Sat, z.Look); }
 

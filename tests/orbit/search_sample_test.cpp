@@ -3,11 +3,14 @@
 // every table built on them) would move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 
 #include "orbit/observer.h"
 #include "orbit/propagate.h"
+#include "orbit/search.h"
 #include "tests/orbit/orbit_fixture.h"
 
 namespace zeq {
@@ -46,6 +49,88 @@ TEST(SearchSample, PositionAndElevationEqualTheWholeComputation) {
     }
   }
   EXPECT_EQ(compared, 6 * 3000);
+}
+
+}  // namespace
+}  // namespace zeq
+
+namespace zeq {
+namespace {
+
+// The search law with whole samples (propagation and look angles, the elevation
+// itself at every sample): the reference for the searches' lighter samples.
+template <typename Beyond>
+float ReferenceCrossing(State& z, Beyond beyond) {
+  auto sample = [&](float t) {
+    z.Time.CurrentDayFraction = t;
+    PropagateSatellite(z);
+    ComputeLookAngles(z);
+    return z.Look.Elevation;
+  };
+  auto floored = [&](float e) {
+    const float s = static_cast<float>(static_cast<double>(e) * e * z.Set.FindStep);
+    return s < z.Set.FindStepMinimum ? z.Set.FindStepMinimum : s;
+  };
+  float e = z.Look.Elevation, t = z.Time.CurrentDayFraction;
+  if (beyond(e)) return static_cast<float>(t * 24.0);
+  float step = static_cast<float>(static_cast<double>(e) * e * z.Set.FindStep), elapsed = 0, ep = e, tp = t;
+  while (!beyond(e)) {
+    ep = e;
+    tp = t;
+    t = static_cast<float>(static_cast<double>(t) + step);
+    elapsed = static_cast<float>(static_cast<double>(elapsed) + step);
+    if (!(elapsed <= 2.0)) return -1;
+    e = sample(t);
+    step = floored(e);
+  }
+  if (std::fabs(static_cast<double>(e)) >= z.Set.FindAngleError) {
+    t = tp;
+    e = ep;
+    const float fine = static_cast<float>(step / 10.0);
+    step = fine;
+    while (!beyond(e)) {
+      t = static_cast<float>(static_cast<double>(t) + step);
+      e = sample(t);
+      step = std::min(floored(e), fine);
+    }
+  }
+  return static_cast<float>(t * 24.0);
+}
+
+TEST(SearchSample, SearchesFindWhatWholeSamplesFind) {
+  // Step settings (minutes) that put the floor zone at 3, 13 and 40 degrees.
+  const double settings[][2] = {{10, 0.5}, {60, 0.1}, {1, 0.5}};
+  for (const auto& setting : settings) {
+    for (const char* name : {"ISS", "PHASE 3B", "OSCAR 7", "RS-44"}) {
+      for (float lat : {0.0f, 52.0f, 78.0f}) {
+        auto z = test::MakeState();
+        z->Set.FindStep = static_cast<float>(setting[0] / 1440);
+        z->Set.FindStepMinimum = static_cast<float>(setting[1] / 1440);
+        z->CurrentSatellite = test::AddSatellite(*z, test::ShippedElements(name));
+        PrepareSatellites(*z);
+        PrepareSatelliteEpoch(*z);
+        test::SetHome(*z, lat, 10, 100);
+        PrepareObservers(*z);
+        test::SetInstant(*z, 2026, 11, 27, 0);
+        for (float t0 = 0.01f; t0 < 1.5f; t0 += 0.173f) {
+          SCOPED_TRACE(testing::Message() << name << " " << lat << " " << setting[0] << " " << t0);
+          auto start = [&] {
+            z->Time.CurrentDayFraction = t0;
+            test::Observe(*z);
+          };
+          start();
+          const float aos = ReferenceCrossing(*z, [](float e) { return e >= 0; });
+          const float los = aos >= 0 ? ReferenceCrossing(*z, [](float e) { return e <= 0; }) : 0;
+          const LookAngles atSet = z->Look;
+          start();
+          ASSERT_EQ(FindAos(*z, SearchBound::Skipped), aos);
+          if (aos < 0) continue;
+          ASSERT_EQ(FindLos(*z, SearchBound::Skipped), los);
+          ASSERT_EQ(0, std::memcmp(&atSet, &z->Look, sizeof atSet)) << "the look angles of the sample returned";
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
