@@ -161,6 +161,26 @@ void BM_SearchSample(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchSample);
 
+// A sample close to the horizon, where the step is the floor whatever the elevation:
+// the position and the up component, no arcsine.
+void BM_SearchSampleInFloorZone(benchmark::State& state) {
+  Sandbox box;
+  zeq::FixedClock clock(zeq::UtcInstant(2026, 11, 27, 12, 0, 0));
+  FILE* sink = std::fopen("/dev/null", "w");
+  auto z = IssScene(box, clock, sink);
+  float t = 0.25f;
+  for (auto _ : state) {
+    t += 1.0f / 86400;
+    if (t > 2) t = 0.25f;
+    z->Time.CurrentDayFraction = t;
+    zeq::PropagatePosition(*z);
+    zeq::ComputeUpComponent(*z);
+    benchmark::DoNotOptimize(z->Look.UpComponent);
+  }
+  std::fclose(sink);
+}
+BENCHMARK(BM_SearchSampleInFloorZone);
+
 // The search law, restated to count its samples (each sample is one propagation);
 // checked against FindAos/FindLos before it is used.
 template <typename Beyond>
