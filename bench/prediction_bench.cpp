@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,13 +28,17 @@ std::string IssElements() {
   return "";
 }
 
-// Data and working directories under /tmp with the ISS set, a flat horizon at 48 N and
-// the dialogue's answers; removed at the end.
+// Data and working directories with the ISS set, a flat horizon at 48 N and the
+// dialogue's answers; removed at the end. They lie under /tmp, or under the directory
+// ZEQ_BENCH_DIR names: the plot files of a run (570 files, 7 MB) are rewritten by every
+// iteration, and on a disk file system the flushes of those rewritten files can cost
+// more than the program itself (ZEQ_BENCH_DIR=/dev/shm leaves them out).
 struct Scene {
   std::string root;
   explicit Scene(int plotFlag) {
-    char pattern[] = "/tmp/zeq-bench-XXXXXX";
-    root = mkdtemp(pattern);
+    const char* parent = std::getenv("ZEQ_BENCH_DIR");
+    std::string pattern = std::string(parent && *parent ? parent : "/tmp") + "/zeq-bench-XXXXXX";
+    root = mkdtemp(pattern.data());
     std::filesystem::create_directory(root + "/zeq");
     std::filesystem::create_directory(root + "/work");
     Write("zeq/zeq.ini", "10\n0.5\n0.5\n" + std::to_string(plotFlag) +

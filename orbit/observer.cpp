@@ -59,10 +59,11 @@ void PrepareObservers(State& z) {
   }
 }
 
-void ComputeLookAngles(State& z) {
-  const QthLocation& q = z.Qth[z.CurrentQth];
-  const SatState& s = z.Sat;
-  LookAngles& l = z.Look;
+namespace {
+
+// Range, RangeUnit and UpComponent: the part of the look angles that the rise/set
+// search reads.
+inline void RangeAndUp(const QthLocation& q, const SatState& s, LookAngles& l) {
   const float rx = F(static_cast<double>(s.SatPosition[0]) - q.Position[0]);
   const float ry = F(static_cast<double>(s.SatPosition[1]) - q.Position[1]);
   const float rz = F(static_cast<double>(s.SatPosition[2]) - q.Position[2]);
@@ -73,10 +74,27 @@ void ComputeLookAngles(State& z) {
   l.RangeUnit[2] = F(rz / range);
   const double u0 = l.RangeUnit[0], u1 = l.RangeUnit[1], u2 = l.RangeUnit[2];
   l.UpComponent = F(q.Up[0] * u0 + q.Up[1] * u1 + q.Up[2] * u2);
+}
+
+inline void RangeAndElevation(const QthLocation& q, const SatState& s, LookAngles& l) {
+  RangeAndUp(q, s, l);
+  l.Elevation = ElevationOfUp(l.UpComponent);
+}
+
+}  // namespace
+
+void ComputeUpComponent(State& z) { RangeAndUp(z.Qth[z.CurrentQth], z.Sat, z.Look); }
+
+void ComputeElevation(State& z) { RangeAndElevation(z.Qth[z.CurrentQth], z.Sat, z.Look); }
+
+void ComputeLookAngles(State& z) {
+  const QthLocation& q = z.Qth[z.CurrentQth];
+  LookAngles& l = z.Look;
+  RangeAndElevation(q, z.Sat, l);
+  const double u0 = l.RangeUnit[0], u1 = l.RangeUnit[1], u2 = l.RangeUnit[2];
   l.EastComponent = F(q.East[0] * u0 + q.East[1] * u1);
   l.NorthComponent = F(q.North[0] * u0 + q.North[1] * u1 + q.North[2] * u2);
   l.Azimuth = F(Atan2ByConvention(z, l.EastComponent, l.NorthComponent));
-  l.Elevation = F(std::asin(ClampToUnit(l.UpComponent)));
 }
 
 void ComputeSquintAndRangeRate(State& z) {

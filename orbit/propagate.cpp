@@ -92,7 +92,12 @@ void ComputeAttitudeVector(State& z) {
   s.AttitudeVector[2] = F(-std::sin(lat));
 }
 
-void PropagateSatellite(State& z) {
+namespace {
+
+// The propagation; kWhole false computes only the position (SatPosition, SatCelestial,
+// SatDistance and the scalar fields), with the same arithmetic, for the search samples.
+template <bool kWhole>
+void Propagate(State& z) {
   // Everything is read into locals first and written at the end, so that the stores into
   // the shared state cannot hold up the arithmetic.
   const Satellite& s = z.Current();
@@ -177,8 +182,11 @@ void PropagateSatellite(State& z) {
   const float distance = F(static_cast<double>(a) * den);
   const float x = F(a * (ce - e));
   const float y = F(static_cast<double>(b) * se);
-  const float vx = F(-static_cast<double>(a) * se * meanMotionPerSecond / den);
-  const float vy = F(static_cast<double>(b) * ce * meanMotionPerSecond / den);
+  float vx = 0, vy = 0;
+  if constexpr (kWhole) {
+    vx = F(-static_cast<double>(a) * se * meanMotionPerSecond / den);
+    vy = F(static_cast<double>(b) * ce * meanMotionPerSecond / den);
+  }
 
   // 8. The orbit-plane-to-celestial rotation.
   float p[3][3];
@@ -190,8 +198,10 @@ void PropagateSatellite(State& z) {
   for (int r = 0; r < 3; ++r) {
     const double p0 = p[r][0], p1 = p[r][1], p2 = p[r][2];
     position[r] = F(p0 * x + p1 * y);
-    attitude[r] = F(p0 * av[0] + p1 * av[1] + p2 * av[2]);
-    velocity[r] = F(p0 * vx + p1 * vy);
+    if constexpr (kWhole) {
+      attitude[r] = F(p0 * av[0] + p1 * av[1] + p2 * av[2]);
+      velocity[r] = F(p0 * vx + p1 * vy);
+    }
   }
 
   SatState& out = z.Sat;
@@ -202,17 +212,27 @@ void PropagateSatellite(State& z) {
   out.RaanNow = raanNow;
   out.SatDistance = distance;
   for (int r = 0; r < 3; ++r) {
-    for (int k = 0; k < 3; ++k) out.PlaneToCelestial[r][k] = p[r][k];
     out.SatCelestial[r] = position[r];
-    out.AttitudeCelestial[r] = attitude[r];
-    out.VelocityCelestial[r] = velocity[r];
+    if constexpr (kWhole) {
+      for (int k = 0; k < 3; ++k) out.PlaneToCelestial[r][k] = p[r][k];
+      out.AttitudeCelestial[r] = attitude[r];
+      out.VelocityCelestial[r] = velocity[r];
+    }
   }
   out.GreenwichHourAngle = gha;
 
   // 11. The Earth-fixed vectors.
   ToEarthFixed(position, cg, sg, out.SatPosition);
-  ToEarthFixed(attitude, cg, sg, out.SatAttitude);
-  ToEarthFixed(velocity, cg, sg, out.SatVelocity);
+  if constexpr (kWhole) {
+    ToEarthFixed(attitude, cg, sg, out.SatAttitude);
+    ToEarthFixed(velocity, cg, sg, out.SatVelocity);
+  }
 }
+
+}  // namespace
+
+void PropagateSatellite(State& z) { Propagate<true>(z); }
+
+void PropagatePosition(State& z) { Propagate<false>(z); }
 
 }  // namespace zeq

@@ -71,7 +71,8 @@ bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd, int* stored) {
   int c;
   bool any = false;
   bool end = false;
-  while ((c = std::fgetc(f)) != EOF) {
+  // The program has one thread: the stream's lock is not taken for every character.
+  while ((c = getc_unlocked(f)) != EOF) {
     any = true;
     if (c == '\n') {
       end = true;

@@ -39,7 +39,8 @@ bool IsDeviceOrPipe(const std::string& path) {
 
 }  // namespace
 
-StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
+StagedFile::StagedFile(std::string path, Durability durability)
+    : path_(std::move(path)), synced_(durability == Durability::Synced) {
   if (IsDeviceOrPipe(path_)) {
     direct_ = true;
     stream_ = std::fopen(path_.c_str(), "w");
@@ -86,10 +87,19 @@ bool StagedFile::Commit() {
     stream_ = nullptr;
     return good;
   }
-  bool good = std::ferror(stream_) == 0 && std::fflush(stream_) == 0 && fsync(fileno(stream_)) == 0;
+  bool good = std::ferror(stream_) == 0 && std::fflush(stream_) == 0 && (!synced_ || fsync(fileno(stream_)) == 0);
   good = std::fclose(stream_) == 0 && good;
   stream_ = nullptr;
-  good = good && std::rename(temporary_.c_str(), path_.c_str()) == 0;
+  if (good && !synced_) {
+    // Renaming over an existing file makes some file systems (ext4) write the new one
+    // out at once, as a sync would; the earlier file goes first instead, with the
+    // ending signals held so that none comes between the two steps.
+    SignalsHeld held;
+    unlink(path_.c_str());
+    good = std::rename(temporary_.c_str(), path_.c_str()) == 0;
+  } else {
+    good = good && std::rename(temporary_.c_str(), path_.c_str()) == 0;
+  }
   if (good) temporary_.clear();
   Discard();
   return good;

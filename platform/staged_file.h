@@ -13,17 +13,21 @@ namespace zeq {
 
 class StagedFile {
  public:
+  // How a commit treats the disk: Synced flushes the file to the disk before the rename
+  // (the data files, which a power cut must not leave empty); Unsynced only renames (the
+  // hundreds of plot files of a run, which a signal or a full disk still never leave cut).
+  enum class Durability { Synced, Unsynced };
   // Creates the temporary file in the directory of `path`; Stream() is null when it
   // cannot be created.
-  explicit StagedFile(std::string path);
+  explicit StagedFile(std::string path, Durability durability = Durability::Synced);
   // Removes the temporary file unless it was committed.
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
   FILE* Stream() const { return stream_; }
-  // Checks every write (the stream's error flag), flushes the file to the disk, closes
-  // it and renames it to the final path. False on any error; the temporary file is then
+  // Checks every write (the stream's error flag), flushes the file to the disk (when
+  // Synced), closes it and renames it to the final path. False on any error; the temporary file is then
   // removed and the final path is left as it was.
   bool Commit();
 
@@ -34,6 +38,7 @@ class StagedFile {
   FILE* stream_ = nullptr;
   int slot_ = -1;        // the temporary's slot in the signal handler's list
   bool direct_ = false;  // a device or a pipe, written in place
+  bool synced_ = true;   // flushed to the disk before the rename
 };
 
 // A file written whole or not at all: the text goes to a staged file beside `path`,

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "orbit/constants.h"
 #include "orbit/horizon.h"
 #include "orbit/observer.h"
 #include "orbit/propagate.h"
 #include "platform/fatal.h"
+#include "platform/fixed_format.h"
 #include "reports/prediction_row.h"
 #include "reports/report_grid.h"
 #include "reports/report_watch.h"
@@ -49,6 +51,10 @@ void WriteFootprint(State& z) {
   const double cosLon = F(std::cos(lon)), sinLon = F(std::sin(lon));
   const double cosBeta = F(std::cos(beta)), sinBeta = F(std::sin(beta));
   FILE* sbst = z.Report.SbstStream;
+  // Every line of the ring ends with the grid time, formatted once for the row.
+  char hhmm[kFixedRoom];
+  FormatGridHhmm(z, hhmm, sizeof hhmm);
+  const size_t hhmmLength = std::strlen(hhmm);
   for (int i = 0; i <= f.NumberofFootprint; ++i) {
     // The ring around the x axis, tilted to the latitude, then turned to the longitude.
     const double x0 = cosBeta;
@@ -63,10 +69,19 @@ void WriteFootprint(State& z) {
     f.Latitude[i] = F(std::asin(ClampToUnit(z2)) * degrees);
     f.Longitude[i] = F(Atan2ByConvention(z, F(y2), F(x2)) * degrees);
     if (sbst) {
-      std::fprintf(sbst, " %10.3f %10.3f %4.0f ", static_cast<double>(f.Latitude[i]),
-                   static_cast<double>(f.Longitude[i]), 0.0);
-      PrintGridHhmm(z, sbst);
-      std::fputc('\n', sbst);
+      // " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and hhmm.
+      char line[4 * kFixedRoom];
+      int n = 0;
+      line[n++] = ' ';
+      n += FormatFixed(line + n, f.Latitude[i], 10, 3);
+      line[n++] = ' ';
+      n += FormatFixed(line + n, f.Longitude[i], 10, 3);
+      std::memcpy(line + n, "    0 ", 6);
+      n += 6;
+      std::memcpy(line + n, hhmm, hhmmLength);
+      n += hhmmLength;
+      line[n++] = '\n';
+      std::fwrite(line, 1, static_cast<size_t>(n), sbst);
     }
   }
 }

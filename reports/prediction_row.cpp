@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "orbit/constants.h"
 #include "orbit/observer.h"
 #include "reports/plot_run.h"
+#include "platform/fixed_format.h"
 #include "reports/realtime.h"
 #include "reports/report_grid.h"
 #include "reports/report_header.h"
@@ -35,11 +37,26 @@ void PrintPredictionRow(State& z, float today) {
   const LookAngles& l = z.Look;
   FILE* azel = z.Set.PlotFlag != 0 ? z.Report.AzelStream : nullptr;
   if (azel) {
+    // " %10.4f\t" days since the start day, hhmm, "\t%8.1f\t%8.1f" azimuth and
+    // elevation, "\t%8.4f\t%8.4f\t%14.3f" latitude, longitude and height.
     const GroundPoint g = SubSatellitePoint(z);
-    std::fprintf(azel, " %10.4f\t", DaysSinceStart(z));
-    PrintGridHhmm(z, azel);
-    std::fprintf(azel, "\t%8.1f\t%8.1f", l.Azimuth * degrees, l.Elevation * degrees);
-    std::fprintf(azel, "\t%8.4f\t%8.4f\t%14.3f", g.latitude, g.longitude, g.height);
+    char line[8 * kFixedRoom];
+    int n = 0;
+    line[n++] = ' ';
+    n += FormatFixed(line + n, DaysSinceStart(z), 10, 4);
+    line[n++] = '\t';
+    FormatGridHhmm(z, line + n, kFixedRoom);
+    n += static_cast<int>(std::strlen(line + n));
+    const struct {
+      double value;
+      int width, decimals;
+    } columns[] = {{l.Azimuth * degrees, 8, 1}, {l.Elevation * degrees, 8, 1}, {g.latitude, 8, 4},
+                   {g.longitude, 8, 4},         {g.height, 14, 3}};
+    for (const auto& c : columns) {
+      line[n++] = '\t';
+      n += FormatFixed(line + n, c.value, c.width, c.decimals);
+    }
+    std::fwrite(line, 1, static_cast<size_t>(n), azel);
     WritePlotRunRow(z);
   }
   std::fprintf(out, " %4.0f %4.0f %7.0f %4.0f", Rounded(l.Azimuth * degrees), Rounded(l.Elevation * degrees),

@@ -47,6 +47,29 @@ void PrintGridHhmm(const State& z, FILE* stream) {
   std::fprintf(stream, "%02.0f%02.0f", t.hour, t.minute);
 }
 
+namespace {
+
+// Two digits of a whole number in [0, 100), as "%02.0f" prints it; false otherwise
+// (a fraction, a negative zero or anything wider goes to printf).
+bool TwoDigits(double v, char* out) {
+  if (!(v >= 0 && v < 100) || std::signbit(v) || v != std::floor(v)) return false;
+  const int n = static_cast<int>(v);
+  out[0] = static_cast<char>('0' + n / 10);
+  out[1] = static_cast<char>('0' + n % 10);
+  return true;
+}
+
+}  // namespace
+
+void FormatGridHhmm(const State& z, char* out, int room) {
+  const TimeOfDay t = GridTimeInMinutes(z);
+  if (room >= 5 && TwoDigits(t.hour, out) && TwoDigits(t.minute, out + 2)) {
+    out[4] = '\0';
+    return;
+  }
+  std::snprintf(out, static_cast<size_t>(room), "%02.0f%02.0f", t.hour, t.minute);
+}
+
 double DaysSinceStart(const State& z) {
   const TimeState& t = z.Time;
   return (t.ClockHour + t.ClockMinute / 60.0) / 24.0 + (static_cast<double>(t.CurrentDayNumber) - z.Report.StartDayNumber);

@@ -60,6 +60,8 @@ TimeOfDay GridTimeInSeconds(const State& z);
 void PrintGridTime(const State& z, FILE* stream);
 // Prints the grid time as "hhmm", the label of the plot files.
 void PrintGridHhmm(const State& z, FILE* stream);
+// The same "hhmm" into `out` (room characters with the terminator).
+void FormatGridHhmm(const State& z, char* out, int room);
 
 // Days from 0h of the report's start day to the grid point.
 double DaysSinceStart(const State& z);

@@ -39,8 +39,9 @@ struct Scene {
 };
 
 TEST(FindAos, StepLawAndTwoDayLimit) {
-  // A geostationary satellite on the far side of the Earth never rises: the search runs
-  // out of its two days, and where it stops shows the steps it took.
+  // A geostationary satellite on the far side of the Earth never rises: stepped through
+  // (without the bound), the search runs out of its two days, and where it stops shows
+  // the steps it took.
   struct Case {
     double firstStep;  // e^2 x FindStep at the start, days
     double floor;      // FindStepMinimum, days
@@ -60,7 +61,7 @@ TEST(FindAos, StepLawAndTwoDayLimit) {
     ASSERT_LT(e0, -0.3);
     s.z->Set.FindStep = static_cast<float>(c.firstStep / (e0 * e0));
     s.z->Set.FindStepMinimum = static_cast<float>(c.floor);
-    EXPECT_EQ(FindAos(*s.z), -1);
+    EXPECT_EQ(FindAos(*s.z, SearchBound::Skipped), -1);
     EXPECT_NEAR(s.z->Time.CurrentDayFraction - t0, c.stopsAfter, 1e-3);
   }
 }
@@ -81,9 +82,15 @@ TEST(FindAosFindLos, GeostationarySatellite) {
     const double e = inView.z->Look.Elevation;
     EXPECT_NEAR(e / kDeg, 38, 3);
     EXPECT_FLOAT_EQ(FindAos(*inView.z), 12);
+    // The bound sees that it cannot set: the search gives up at once, at the end of
+    // the two days, with the state of that instant.
     EXPECT_EQ(FindLos(*inView.z), -1);
+    EXPECT_FLOAT_EQ(inView.z->Time.CurrentDayFraction, 2.5);
+    EXPECT_GT(inView.z->Look.Elevation, 0);
+    // Stepped through, it stops just past the two days, within one step of e^2 x FindStep.
+    inView.StartAt(0.5);
+    EXPECT_EQ(FindLos(*inView.z, SearchBound::Skipped), -1);
     EXPECT_GT(inView.z->Time.CurrentDayFraction, 2.5);
-    // Stopped just past the two days, within one step of e^2 x FindStep.
     EXPECT_LT(inView.z->Time.CurrentDayFraction, 2.5 + 1.01 * e * e * inView.z->Set.FindStep);
   }
   {
