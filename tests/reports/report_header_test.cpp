@@ -9,6 +9,7 @@
 
 #include "orbit/calendar.h"
 #include "platform/fatal.h"
+#include "reports/plot_run.h"
 #include "tests/reports/report_fixture.h"
 
 namespace zeq {
@@ -178,6 +179,7 @@ TEST(PrintHeader, PlotFileSets) {
     PrintHeader(z, 0, kToday);
     EXPECT_EQ(z.Report.PlotFileNumber, 1);
     ClosePlotFiles(z);
+    ClosePlotRun(z);
     for (const char* name : {"azel0.dat", "azel1.dat"})
       EXPECT_EQ(box.ReadWork(name), "9\nTime\nHour/Minute\nAz\nEl\nLat\nLon\nAlt\nS/N B\nS/N S\n");
     for (const char* name : {"sbst0.dat", "sbst1.dat"}) EXPECT_EQ(box.ReadWork(name), "4\nLat\nLon\nAlt\nTime\n");
@@ -207,6 +209,7 @@ TEST(PrintHeader, PlotFileThatCannotBeCreated) {
   EXPECT_EQ(test::Lines(out).size(), 1 + 3 * 10u) << "three headers";
   EXPECT_FALSE(std::filesystem::exists(box.WorkDir() + "azel0.dat"));
   EXPECT_FALSE(std::filesystem::exists(box.WorkDir() + "azel1.dat"));
+  AbandonPlotRun(z);
 }
 
 }  // namespace
