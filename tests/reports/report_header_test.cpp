@@ -179,7 +179,7 @@ TEST(PrintHeader, PlotFileSets) {
     PrintHeader(z, 0, kToday);
     EXPECT_EQ(z.Report.PlotFileNumber, 1);
     ClosePlotFiles(z);
-    AbandonPlotRun(z);  // the run file a command's report output would close
+    ClosePlotRun(z);
     for (const char* name : {"azel0.dat", "azel1.dat"})
       EXPECT_EQ(box.ReadWork(name), "9\nTime\nHour/Minute\nAz\nEl\nLat\nLon\nAlt\nS/N B\nS/N S\n");
     for (const char* name : {"sbst0.dat", "sbst1.dat"}) EXPECT_EQ(box.ReadWork(name), "4\nLat\nLon\nAlt\nTime\n");
@@ -209,7 +209,6 @@ TEST(PrintHeader, PlotFileThatCannotBeCreated) {
   EXPECT_EQ(test::Lines(out).size(), 1 + 3 * 10u) << "three headers";
   EXPECT_FALSE(std::filesystem::exists(box.WorkDir() + "azel0.dat"));
   EXPECT_FALSE(std::filesystem::exists(box.WorkDir() + "azel1.dat"));
-  AbandonPlotFiles(z);
   AbandonPlotRun(z);
 }
 
