@@ -18,6 +18,7 @@ int StepsPerHour(double stepMinutes);
 // first day (0 on the others) to 23, minutes by Report.StepMinutes. It starts StepCount
 // and StepCountAtLastCall at 0; at each point it counts the step in StepCount, sets
 // CurrentDayNumber, ClockHour, ClockMinute and CurrentDayFraction, and calls visit().
+// With ReportStepLimit set, the walk ends after that many points.
 template <typename Visit>
 void WalkGrid(State& z, float startHour, float lastDay, Visit visit) {
   TimeState& t = z.Time;
@@ -26,12 +27,14 @@ void WalkGrid(State& z, float startHour, float lastDay, Visit visit) {
   const int perHour = StepsPerHour(step);
   r.StepCount = 0;
   r.StepCountAtLastCall = 0;
+  long left = z.ReportStepLimit > 0 ? z.ReportStepLimit : -1;
   for (float day = r.StartDayNumber; day <= lastDay; day = static_cast<float>(day + 1.0)) {
     t.CurrentDayNumber = day;
     for (float hour = day == r.StartDayNumber ? startHour : 0.0f; hour <= 23;
          hour = static_cast<float>(hour + 1.0)) {
       t.ClockHour = hour;
       for (int k = 0; k < perHour; ++k) {
+        if (left-- == 0) return;
         t.ClockMinute = static_cast<float>(k * step);
         r.StepCount = static_cast<int16_t>(r.StepCount + 1);
         t.CurrentDayFraction = static_cast<float>((hour + t.ClockMinute / 60.0) / 24.0);
