@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -246,6 +247,19 @@ int Run::Program(const std::vector<std::string>& words) {
   return RunProgram(*state_, static_cast<int>(all.size()), argv.data());
 }
 
+namespace {
+
+// What loaded must give numbers: a look angle that is not finite is a wrong result
+// that no sanitizer sees, so it stops the run like a crash, with the satellite named.
+void RequireFinite(const State& z, const char* what, double v) {
+  if (std::isfinite(v)) return;
+  std::fprintf(stderr, "zeq fuzz: %s of satellite %d (%s) from station %d is %g\n", what, z.CurrentSatellite,
+               z.SatelliteTable[z.CurrentSatellite].Name, z.CurrentQth, v);
+  std::abort();
+}
+
+}  // namespace
+
 void Run::Propagate(State& z) {
   for (int16_t s = 0; s <= z.SatelliteLast; ++s) {
     z.CurrentSatellite = s;
@@ -259,7 +273,14 @@ void Run::Propagate(State& z) {
       ComputeSquintAndRangeRate(z);
       FindActiveMode(z);
       AdjustSquintForMode(z);
-      DopplerShift(z, z.Current().BeaconFrequency);
+      const LookAngles& l = z.Look;
+      RequireFinite(z, "azimuth", l.Azimuth);
+      RequireFinite(z, "elevation", l.Elevation);
+      RequireFinite(z, "range", l.Range);
+      RequireFinite(z, "range rate", l.RangeRate);
+      RequireFinite(z, "squint", l.Squint);
+      RequireFinite(z, "mean anomaly", l.MeanAnomaly256);
+      RequireFinite(z, "Doppler shift", DopplerShift(z, z.Current().BeaconFrequency));
     }
   }
 }
