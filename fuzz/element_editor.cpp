@@ -1,6 +1,6 @@
 // The console answers of command e: the two-line editor, or the keyword editor (the
 // elements in kepler.dat) when the input begins with "v". The file it writes is then
-// loaded for the table and a propagation.
+// loaded for the table and a propagation: it must load.
 #include "fuzz/support/fuzz_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* written = keyword ? "kepler.tmp" : "newnasa.dat";
   if (!run.WorkExists(written)) return 0;
   run.Data(keyword ? "kepler.dat" : "nasa.dat", run.ReadWork(written));
-  run.TableAndPropagation();
+  zeq::fuzz::Require(run.TableAndPropagation() == 0, "the edited element file does not load");
   return 0;
 }

@@ -180,6 +180,12 @@ std::vector<std::string> Split(const uint8_t* data, size_t size, int parts) {
   return out;
 }
 
+void Require(bool holds, const char* message) {
+  if (holds) return;
+  std::fprintf(stderr, "zeq fuzz: %s\n", message);
+  std::abort();
+}
+
 bool NamesAPath(const std::string& text) { return text.find('/') != std::string::npos; }
 
 Run::Run() {
@@ -204,6 +210,7 @@ void Run::RemoveData(const char* name) {
   fs::remove(Dirs().Data() + name, ignored);
 }
 void Run::Work(const char* name, const std::string& contents) { WriteBytes(Dirs().WorkDir() + name, contents); }
+bool Run::DataExists(const char* name) const { return fs::exists(Dirs().Data() + name); }
 bool Run::WorkExists(const char* name) const { return fs::exists(Dirs().WorkDir() + name); }
 std::string Run::ReadWork(const char* name) const {
   std::ifstream in(Dirs().WorkDir() + name, std::ios::binary);

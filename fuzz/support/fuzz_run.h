@@ -37,6 +37,10 @@ std::vector<std::string> Split(const uint8_t* data, size_t size, int parts);
 // typed file name must never reach the rest of the machine.
 bool NamesAPath(const std::string& text);
 
+// Stops the run like a crash, with the message, unless `holds`: for wrong results
+// that no sanitizer sees (a file a command wrote that the program cannot read back).
+void Require(bool holds, const char* message);
+
 // Where the run stops a report: grid points of a stepped report, rows of a forecast.
 constexpr long kReportSteps = 3000;
 
@@ -51,6 +55,7 @@ class Run {
 
   void Data(const char* name, const std::string& contents);  // a file of the data directory
   void RemoveData(const char* name);
+  bool DataExists(const char* name) const;
   void Work(const char* name, const std::string& contents);  // a file of the working directory
   bool WorkExists(const char* name) const;
   std::string ReadWork(const char* name) const;
