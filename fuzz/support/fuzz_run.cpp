@@ -116,9 +116,11 @@ Directory& Dirs() {
   return d;
 }
 
-// The console output of every execution: thrown away, in large writes.
+// The console output of every execution: thrown away, in large writes; on the error
+// stream with ZEQ_FUZZ_SHOW set (to see what one input does).
 FILE* Discard() {
   static FILE* f = [] {
+    if (std::getenv("ZEQ_FUZZ_SHOW")) return stderr;
     FILE* n = std::fopen("/dev/null", "w");
     if (!n) throw std::runtime_error("cannot open /dev/null");
     std::setvbuf(n, nullptr, _IOFBF, 1 << 16);
