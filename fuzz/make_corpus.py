@@ -49,6 +49,23 @@ def keyword(indices):
     return "\n".join(out) + "\n"
 
 
+def put(line, first, last, text):
+    """The line with columns first..last (1-based) holding text, right-aligned."""
+    return line[:first - 1] + text.rjust(last - first + 1) + line[last:]
+
+
+def edge_set(index, year, day, decay, ecc, motion):
+    name, l1, l2 = SETS[index]
+    l1 = put(put(put(l1, 19, 20, year), 21, 32, day), 34, 43, decay)
+    l2 = put(put(l2, 27, 33, ecc), 53, 63, motion)
+    return "\n".join([name, l1, l2]) + "\n"
+
+
+# Sets at the limits the readers and the editor accept.
+EDGE_SETS = (edge_set(0, "56", "366.99999999", " .99999999", "9999999", "0.000001") +
+             edge_set(9, "57", "0.00000000", "-.99999999", "0000000", "99.99999999"))
+EDITOR_LIMITS = "9999\n56\n366.99999999\n180\n360\n0.9999999\n360\n360\n0.000001\n-0.99999999\n9999999\n"
+
 SETTINGS = "10\n0.5\n0.5\n0\n0\n0\n145.9 2401.0\n1.0 1.0\n0.0 0.0\n290.0 290.0\n1.0\n"
 HOME = "FUZZ\n40.0\n-90.0\n200.0\n0 5\n180 10\n"
 MODES = ("Satellite: AO-7\n145.9775 0 0\n0 128 B\n128 256 A\n"
@@ -63,11 +80,14 @@ SEEDS = {
         "iss_revcor": tle([9]) + FF + "ISS\n10\n",
         "blank_between": tle([0]) + "\n" + tle([1]),
         "crlf": tle([2]).replace("\n", "\r\n"),
+        "limits": EDGE_SETS,
     },
     "keyword_elements": {
         "one_set": keyword([0]),
         "three_sets": keyword([0, 1, 9]),
         "revcor": keyword([1]) + FF + "AO-1\n-3\n",
+        "limits": "Satellite: EDGE\nEpoch time: 56366.99999999\nEccentricity: 0.9999999\n"
+                  "Mean motion: 0.000001\nDecay rate: -0.99999999\nEpoch rev: 999999999\n" + FF + "E\n99999\n",
     },
     "modes": {
         "two_blocks": MODES,
@@ -83,6 +103,7 @@ SEEDS = {
     "settings": {
         "standard": SETTINGS,
         "plot_signed": SETTINGS.replace("0\n0\n0\n", "1\n1\n1\n", 1),
+        "fine_steps": "0.01\n0\n0.001\n1\n-1\n1\n1e-30 3.4e38\n1e-30 3.4e38\n-1000 1000\n1e-30 3.4e38\n3.4e38\n",
     },
     "location_list": {
         "block": LOCATIONS,
@@ -100,12 +121,14 @@ SEEDS = {
     "checksum_pass": {
         "good": tle(range(3)),
         "wrong_digit": tle([0]).replace("0  9996", "0  9993"),
+        "limits": EDGE_SETS,
         "crlf": tle([9]).replace("\n", "\r\n"),
     },
     "first_run_dialogue": {
         "one_entry": "40\n-90\n200\nQX0AA\n1\n0 5\n",
         "two_entries": "-33.9\n151.2\n40\nVK2\n2\n0 3\n180 -1\n",
         "retry": "95\n40\nabc\n-90\n\nQX\n0\n1\n0 0\n",
+        "limits": "89.9999996\n359.9999996\n99999.9999996\n" + "Q" * 140 + "\n3\n-360 -0.001\n0 90\n360 -90\n",
     },
     "select_dialogue": {
         "two": "3\n0\n\n",
@@ -115,6 +138,7 @@ SEEDS = {
         "today": "AO-7\n\n1\n10\n\n",
         "dated_file": "AO-10\n11 26 2026\n2\n-30\nout.txt\n",
         "start_hour": "PUO-11\n\n1\n5\n6\n\n",
+        "limits": "AO-27\n12 31 2099\n366\n-1\n\n",
     },
     "eclipse_dialogue": {
         "entire": "\nAO-7\n\n1\n1\n\n",
@@ -124,6 +148,7 @@ SEEDS = {
         "forecast": "AO-10\n240 -5\n1 24 1994\n30\n1\n\n",
         "file": "AO-10\n180 0\n11 25 2026\n10\n0.5\natt.txt\n",
         "today": "jAO-10\n240 -5\n1 24 1994\n",
+        "limits": "AO-7\n-360 -90\n12 31 2099\n36500\n0.001\n\n",
     },
     "mutual_table_dialogue": {
         "today": "AO-7\n\n1\n10\n\n",
@@ -139,6 +164,8 @@ SEEDS = {
         "unchanged": "0\n\n" + "\n" * 11,
         "changed": "1\n\n123\n95\n45.5\n98.5\n10\n0.01\n20\n30\n14.2\n-0.0001\n123\n",
         "keyword": "v1\n\n" + "\n" * 11,
+        "limits": "0\n" + EDITOR_LIMITS,
+        "keyword_limits": "v1\n" + EDITOR_LIMITS,
     },
 }
 
