@@ -48,6 +48,14 @@ void WriteTwoLineSet(FILE* f, const ElementValues& e) {
   PutElementLine(f, line);
 }
 
+namespace {
+
+// The eccentricity at the six decimals of the keyword file: one that would round up to
+// 1 (from 0.9999995 on), an orbit the reader refuses, keeps the largest value below it.
+double KeywordEccentricity(double eccentricity) { return eccentricity < 0.9999995 ? eccentricity : 0.999999; }
+
+}  // namespace
+
 void WriteVerboseSet(FILE* f, const ElementValues& e) {
   std::fprintf(f, "Satellite: %s\n", e.Name);
   std::fprintf(f, "Catalog number: %d\n", static_cast<int>(e.CatalogNumber));
@@ -57,7 +65,7 @@ void WriteVerboseSet(FILE* f, const ElementValues& e) {
   std::fprintf(f, "Element set:    %d\n", e.ElementSetNumber);
   std::fprintf(f, "Inclination:    %12.6f\n", e.Inclination);
   std::fprintf(f, "RA of node:     %12.6f\n", e.Raan);
-  std::fprintf(f, "Eccentricity:   %12.6f\n", e.Eccentricity);
+  std::fprintf(f, "Eccentricity:   %12.6f\n", KeywordEccentricity(e.Eccentricity));
   std::fprintf(f, "Arg of perigee: %12.6f\n", e.ArgOfPerigee);
   std::fprintf(f, "Mean anomaly:   %12.6f\n", e.MeanAnomaly);
   const int motionDecimals = std::max(6, e.MeanMotionDecimals);

@@ -397,6 +397,8 @@ void ReadVerboseFile(State& z, FILE* f) {
   }
 }
 
+constexpr float kLowestMeanMotion = 0.000001f;  // rev/day
+
 // The model divides by the mean motion and solves Kepler's equation: only
 // elliptic orbits with a positive mean motion can be propagated.
 void CheckElements(const State& z) {
@@ -406,6 +408,10 @@ void CheckElements(const State& z) {
       Fatal(" Eccentricity %.7f of %s is outside 0 to 1 !!!\n", s.Eccentricity, s.Name);
     if (!(s.MeanMotion > 0))
       Fatal(" Mean motion %.8f of %s is not above 0 !!!\n", s.MeanMotion, s.Name);
+    // A mean motion close to 0 gives an orbit larger than the numbers can hold (1e-45
+    // rev/day propagates to not-a-number); below 0.000001 rev/day no orbit is an Earth's.
+    if (s.MeanMotion < kLowestMeanMotion)
+      Fatal(" Mean motion %g of %s is below 0.000001 rev/day !!!\n", s.MeanMotion, s.Name);
   }
 }
 

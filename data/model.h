@@ -307,6 +307,11 @@ struct State {
   int32_t RealTimeSearches = 0;  // AOS/LOS searches made by the real-time tables
   int16_t RealTimeRunning = 0;
 
+  // Test seam: the most time steps one report walks or forecast prints (0: no limit);
+  // a report that reaches it ends as if its span had ended. Fuzz targets bound their
+  // work with it.
+  long ReportStepLimit = 0;
+
   QthLocation& HomeQth() { return Qth[0]; }
   Satellite& Current() { return SatelliteTable[CurrentSatellite]; }
 };

@@ -21,6 +21,7 @@ int StepsPerHour(double stepMinutes);
 // and StepCountAtLastCall at 0; at each point it counts the step in StepCount, sets
 // CurrentDayNumber, ClockHour, ClockMinute and CurrentDayFraction, and calls visit().
 // A write that failed stops the walk at once; a long walk shows its progress (GridWatch).
+// With ReportStepLimit set, the walk ends after that many points.
 template <typename Visit>
 void WalkGrid(State& z, float startHour, float lastDay, Visit visit) {
   TimeState& t = z.Time;
@@ -30,12 +31,14 @@ void WalkGrid(State& z, float startHour, float lastDay, Visit visit) {
   r.StepCount = 0;
   r.StepCountAtLastCall = 0;
   GridWatch watch(z, lastDay >= r.StartDayNumber ? std::floor(lastDay - r.StartDayNumber) + 1 : 0);
+  long left = z.ReportStepLimit > 0 ? z.ReportStepLimit : -1;
   for (float day = r.StartDayNumber; day <= lastDay; day = static_cast<float>(day + 1.0)) {
     t.CurrentDayNumber = day;
     for (float hour = day == r.StartDayNumber ? startHour : 0.0f; hour <= 23;
          hour = static_cast<float>(hour + 1.0)) {
       t.ClockHour = hour;
       for (int k = 0; k < perHour; ++k) {
+        if (left-- == 0) return;
         t.ClockMinute = static_cast<float>(k * step);
         r.StepCount = static_cast<int16_t>(r.StepCount + 1);
         t.CurrentDayFraction = static_cast<float>((hour + t.ClockMinute / 60.0) / 24.0);

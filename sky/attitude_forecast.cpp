@@ -101,7 +101,7 @@ void WriteAttitudeForecast(State& z, const float (&axis)[3], double span, double
   const double dpr = z.C.DegreesPerRadian;
   for (long row = 0;; ++row) {
     const double offset = static_cast<double>(row) * step;
-    if (offset > span + kSpanSlackDays) break;
+    if (offset > span + kSpanSlackDays || (z.ReportStepLimit > 0 && row >= z.ReportStepLimit)) break;
     for (; daysDone < static_cast<long>(offset); ++daysDone) watch.DayDone();
     const double n = today + offset;
     z.Time.CurrentDayNumber = static_cast<float>(n);

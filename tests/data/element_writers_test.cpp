@@ -103,6 +103,30 @@ TEST(WriteTwoLineSet, ExactLines) {
             "2 43700 101.9864 343.4523 0012238 184.2864 327.4930 12.53700728380619\n");
 }
 
+// Found by fuzzing e: the keyword file wrote an eccentricity of 0.9999999 as 1.000000,
+// which the reader refuses, so the edited file did not load. The extremes the editor
+// accepts load back in both formats.
+TEST(ElementWriters, TheEditorsExtremesLoadBack) {
+  ElementValues e = kBase;
+  e.Name = "EDGE";
+  e.Eccentricity = 0.9999999;
+  e.MeanMotion = 0.000001;
+  e.EpochDay = 366.99999999;
+  e.DecayRate = -0.99999999;
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "verbose" : "two-line");
+    Sandbox box;
+    box.Write(verbose ? "kepler.dat" : "nasa.dat", Written(verbose ? WriteVerboseSet : WriteTwoLineSet, e));
+    State& z = box.Prepare(0);
+    InitConstants(z);
+    LoadElementSets(z);
+    ASSERT_EQ(z.SatelliteLast, 0);
+    EXPECT_NEAR(z.SatelliteTable[0].Eccentricity, 0.9999999f, verbose ? 1e-6 : 0);
+    EXPECT_LT(z.SatelliteTable[0].Eccentricity, 1.0f);
+    EXPECT_NEAR(z.SatelliteTable[0].MeanMotion, 0.000001f, 1e-12);
+  }
+}
+
 // The written sets load back as the values written, within the reader's float precision;
 // the epoch and the mean motion, held in double, exactly as the file holds them.
 TEST(ElementWriters, BothFormatsLoadBack) {

@@ -129,6 +129,11 @@ TEST(TwoLineElements, UnusableElementsStopNamingTheSatellite) {
   box.Write("kepler.dat", "Satellite: HYPER\nEccentricity: 1.2\nMean motion: 1\n");
   box.Remove("nasa.dat");
   EXPECT_NE(test::FatalMessage([&] { Load(box); }).find("of HYPER is outside 0 to 1"), std::string::npos);
+  // Found by fuzzing: an orbit this slow propagated to not-a-number look angles.
+  box.Write("kepler.dat", "Satellite: CRAWL\nMean motion: 1e-45\n");
+  EXPECT_EQ(test::FatalMessage([&] { Load(box); }), " Mean motion 1e-45 of CRAWL is below 0.000001 rev/day !!!\n");
+  box.Write("kepler.dat", "Satellite: SLOW\nMean motion: 0.000001\nEpoch time: 57001\nDecay rate: 0.99999999\n");
+  EXPECT_EQ(Load(box).SatelliteTable[0].MeanMotion, 0.000001);
 }
 
 // The shipped sets of AO-7, the ISS and AO-10, in that order, as their three lines each.
