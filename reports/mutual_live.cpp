@@ -52,5 +52,4 @@ void DrawMutualFrame(State& z, float fraction) {
   std::fflush(out);
 }
 
-
 }  // namespace zeq
