@@ -95,6 +95,14 @@ void LineLink::Close() {
   replyReady_ = false;
 }
 
+void LineLink::Adopt(int fd) {
+  Close();
+  fd_ = fd;
+  phase_ = Phase::Ready;
+  everConnected_ = justConnected_ = true;
+  problem_ = "";
+}
+
 LineLink::Shown LineLink::Status() const {
   switch (phase_) {
     case Phase::Off:

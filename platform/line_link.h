@@ -70,6 +70,9 @@ class LineLink {
   bool TakeConnected();
   // Closes the connection (the endpoint is kept, no further attempts).
   void Close();
+  // Takes `fd`, a connected stream socket (one end of a socketpair in a test), as the
+  // connection, ready for a command; the link owns it from here on.
+  void Adopt(int fd);
 
   bool Idle() const { return phase_ == Phase::Ready; }
   bool Busy() const { return phase_ == Phase::Busy; }
