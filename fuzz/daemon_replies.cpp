@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool taken = false;
   for (const std::string& piece : pieces) {
     if (piece.empty()) continue;
-    if (write(ends[1], piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) break;
+    // After the link has dropped the connection, a write must fail, not raise SIGPIPE.
+    if (send(ends[1], piece.data(), piece.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(piece.size())) break;
     ms += 10;
     link.Service(ms);
     if (!taken) taken = link.TakeReply(&reply);
