@@ -30,9 +30,12 @@ enum class ReplyForm {
   UntilDone,  // lines up to one reading "done", or an "RPRT n" line (a state dump)
 };
 
+constexpr int kUnreadableReport = -1;  // the code of an "RPRT" line whose number cannot be read
+
 struct Reply {
   bool ok = false;                 // complete, and no negative report
-  int report = 0;                  // the n of "RPRT n"; 0 when values came
+  int report = 0;                  // the n of "RPRT n"; 0 when values came; kUnreadableReport
+                                   // when n is no integer (or beyond +-99999)
   std::vector<std::string> lines;  // the value lines, without line ends
 };
 
