@@ -162,12 +162,17 @@ void LoadStation(State& z, StationConfig& c) {
   char line[kStationLineRoom + 1];
   int number = 0;
   bool hadEnd = false;
-  while (ReadFileLine(f, line, kStationLineRoom, &hadEnd)) {
+  int stored = 0;
+  while (ReadFileLine(f, line, kStationLineRoom, &hadEnd, &stored)) {
     ++number;
-    bool unread = std::strlen(line) >= static_cast<size_t>(kStationLineRoom);
+    // An overlong line, or one with a NUL that would cut it short, is not read at all.
+    bool unread = stored >= kStationLineRoom || std::strlen(line) != static_cast<size_t>(stored);
     if (!unread) ReadLine(StationLine{path, number, &unread}, line, c);
     if (unread) std::fprintf(z.ConsoleOut, " Line %d of %s not understood, passed over\n", number, path.c_str());
   }
+  // A directory in its place, or a read that failed: nothing of it can be trusted, and
+  // the standard daemons must not be driven in its stead.
+  if (std::ferror(f)) Fatal(" Cant read %s\n", path.c_str());
 }
 
 double SatelliteOffset(const StationConfig& c, const char* name) {

@@ -167,6 +167,40 @@ SEEDS = {
         "limits": "0\n" + EDITOR_LIMITS,
         "keyword_limits": "v1\n" + EDITOR_LIMITS,
     },
+    "station_config": {
+        "none": "# no daemons\nrotator none\nradio none\n",
+        "every_keyword": ("ROTATOR 192.168.1.20:4533\nradio [::1]:4532\nazimuth -180-180\nelevation 180\n"
+                          "deadband 1.5\nstep 25\ndownlink 145825000\nuplink 435100000\ninverting yes\n"
+                          "downlink doppler off\nuplink doppler on\noffset AO-7 -1200\npark 180 90\n"),
+        "limits": ("rotator off\nradio none\nazimuth 0 360\nelevation 90\ndeadband 10\nstep 100000\n"
+                   "downlink 300000000000\nuplink 100000\noffset ao-7 10000000\npark -180 0\n"),
+        "unread": "rotator none\nradio none\nfrobnicate 3\ndeadband\n; comment\n\t\npark 1\n",
+    },
+    "daemon_replies": {
+        "dump": "\x00rotctld dump\nmin_az=-180.000000\nmax_az=180.000000\nmin_el=0.000000\nmax_el=90.000000\ndone\n",
+        "dump_in_pieces": "\x00min_az=0.0\nmax_a" + FF + "z=450.0\r\nmin_el=0" + FF + ".0\nmax_el=180.0\n" + FF + "done\n",
+        "dump_refused": "\x00RPRT -11\n",
+        "read_back": "\x01145800000\n",
+        "read_back_refused": "\x01RPRT -1\n",
+        "set_ok": "\x02RPRT 0\n",
+        "set_failed": "\x02stray\nRPRT -9\n",
+    },
+    "satellite_names": {
+        "designators": "FUNCUBE-1 (AO-73)\nISS (ZARYA)\nAO-7\nAO-73\nOSCAR 10 (AO-10)\n" + FF + "ao-73",
+        "prefix": "AO-7\nAO-10\nUO-11\nLO-19\nAO-27\n" + FF + "uo",
+        "mode_block": "SO-50 (SAUDISAT 1C)\nISS (ZARYA)\n" + FF + "saudisat 1c  " + FF +
+                      "Satellite: SAUDISAT 1C\n436.795 0 0\n0 256 V\nsatellite: iss (zarya)\n145.8 0 0\n",
+        "nested_parentheses": "A (B (C))\nX ()\n" + FF + "C" + FF + "Satellite: ()\n145.8 0 0\n",
+    },
+    "data_directory": {
+        "standard": "zeq",
+        "slash": "zeq/",
+        "doubled": "./zeq//",
+        "a_file": "a-file",
+        "empty_folder": "empty",
+        "missing": "nowhere",
+        "nothing": "",
+    },
 }
 
 for target, seeds in SEEDS.items():

@@ -19,6 +19,11 @@ void UseDataDirectory(Directories& d, const char* value) {
     Fatal(" Data directory %s (ZEQ_DATA) not found: it must hold zeq.ini, myqth.dat, nasa.dat (or kepler.dat)"
           " and mode.dat, as ../zeq/ does\n",
           dir.c_str());
+  // Its files are opened by name: without search permission none of them can be.
+  if (access(dir.c_str(), X_OK) != 0)
+    Fatal(" Data directory %s (ZEQ_DATA) cannot be read: it must hold zeq.ini, myqth.dat, nasa.dat (or kepler.dat)"
+          " and mode.dat, as ../zeq/ does\n",
+          dir.c_str());
   d.DataDir = dir;
 }
 

@@ -95,6 +95,14 @@ void LineLink::Close() {
   replyReady_ = false;
 }
 
+void LineLink::Adopt(int fd) {
+  Close();
+  fd_ = fd;
+  phase_ = Phase::Ready;
+  everConnected_ = justConnected_ = true;
+  problem_ = "";
+}
+
 LineLink::Shown LineLink::Status() const {
   switch (phase_) {
     case Phase::Off:
@@ -236,8 +244,14 @@ void LineLink::ReadAvailable(long long nowMs) {
 void LineLink::TakeLine(const std::string& line, long long nowMs) {
   if (phase_ != Phase::Busy) return;  // nothing was asked: a stray line is dropped
   if (line.compare(0, 5, "RPRT ") == 0) {
-    building_.report = std::atoi(line.c_str() + 5);
-    building_.ok = building_.report >= 0;
+    // The code is an integer; a reply whose code cannot be read is an error, not a success.
+    const char* text = line.c_str() + 5;
+    char* end = nullptr;
+    errno = 0;
+    const long code = std::strtol(text, &end, 10);
+    const bool read = end != text && *end == '\0' && errno == 0 && code >= -99999 && code <= 99999;
+    building_.report = read ? static_cast<int>(code) : kUnreadableReport;
+    building_.ok = read && code >= 0;
   } else {
     if (static_cast<int>(building_.lines.size()) >= kMaxReplyLines) {
       Drop("reply too long", nowMs);

@@ -30,9 +30,12 @@ enum class ReplyForm {
   UntilDone,  // lines up to one reading "done", or an "RPRT n" line (a state dump)
 };
 
+constexpr int kUnreadableReport = -1;  // the code of an "RPRT" line whose number cannot be read
+
 struct Reply {
   bool ok = false;                 // complete, and no negative report
-  int report = 0;                  // the n of "RPRT n"; 0 when values came
+  int report = 0;                  // the n of "RPRT n"; 0 when values came; kUnreadableReport
+                                   // when n is no integer (or beyond +-99999)
   std::vector<std::string> lines;  // the value lines, without line ends
 };
 
@@ -70,6 +73,9 @@ class LineLink {
   bool TakeConnected();
   // Closes the connection (the endpoint is kept, no further attempts).
   void Close();
+  // Takes `fd`, a connected stream socket (one end of a socketpair in a test), as the
+  // connection, ready for a command; the link owns it from here on.
+  void Adopt(int fd);
 
   bool Idle() const { return phase_ == Phase::Ready; }
   bool Busy() const { return phase_ == Phase::Busy; }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ struct BadCase {
   bool noRoom = false;                            // no file can grow: a full disk
   const char* readOnly = nullptr;                 // "zeq" or "work": that directory cannot be written
   const char* notice = nullptr;                   // a line the output must also hold
+  int dirMode = 0555;                             // the mode of the readOnly directory
 };
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -71,6 +73,35 @@ void PlainIss(Sandbox& b) {
   std::string sets = test::ElementSets(10);
   sets.replace(sets.find("ISS (ZARYA)"), 11, "ISS");
   b.Write("nasa.dat", sets);
+}
+
+const char* const kNoDataDirectory =
+    " (ZEQ_DATA) not found: it must hold zeq.ini, myqth.dat, nasa.dat (or kepler.dat) and mode.dat, as ../zeq/ does\n";
+const char* const kUnreadableDataDirectory =
+    " (ZEQ_DATA) cannot be read: it must hold zeq.ini, myqth.dat, nasa.dat (or kepler.dat) and mode.dat, as ../zeq/ "
+    "does\n";
+
+const char* const kTableHeader = "        Sat       AOS            LOS\n";
+
+// ZEQ_DATA naming `name` in the sandbox's data directory ("": the directory itself).
+std::function<void(State&)> DataVariable(const char* name) {
+  return [name](State& z) {
+    static std::string value;
+    value = z.Dirs.DataDir + name;
+    z.DataVariable = value.c_str();
+  };
+}
+
+// A key after the first frame: a live display draws once and ends.
+void KeyAfterAFrame(State& z) {
+  static std::unique_ptr<ScriptedKeyboard> keys;
+  keys = std::make_unique<ScriptedKeyboard>(1, "q");
+  z.Keys = keys.get();
+}
+
+// station.ini with no daemon to drive, then `lines`.
+std::function<void(Sandbox&)> StationFile(const std::string& lines) {
+  return [lines](Sandbox& b) { b.Write("station.ini", "rotator none\nradio none\n" + lines); };
 }
 
 const BadCase kCases[] = {
@@ -209,17 +240,44 @@ const BadCase kCases[] = {
     {"ForecastToDirectory", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\nnasa.tmp.d\n", 255, "work/nasa.tmp.d\n",
      [](Sandbox& b) { std::filesystem::create_directory(b.WorkDir() + "nasa.tmp.d"); }},
     {"ChecksumOfDirectory", {"C", "../zeq"}, "", 255, " Cant read ../zeq\n"},
+    // ZEQ_DATA naming a file, nothing, a missing directory, a directory that cannot be read.
+    {"DataVariableNamesAFile", {"a"}, "", 255, kNoDataDirectory, nullptr, DataVariable("zeq.ini")},
+    {"DataVariableEmpty", {"a"}, "", 0, "", nullptr, [](State& z) { z.DataVariable = ""; }, false, nullptr,
+     kTableHeader},
+    {"DataVariableNamesAMissingDirectory", {"a"}, "", 255, kNoDataDirectory, nullptr, DataVariable("nowhere")},
+    {"DataVariableNoPermission", {"a"}, "", 255, kUnreadableDataDirectory, nullptr, DataVariable(""), false, "zeq",
+     nullptr, 0},
+    // Without read permission but searchable: files are opened by name, as always.
+    {"DataVariableNotListable", {"a"}, "", 0, "", nullptr, DataVariable(""), false, "zeq", kTableHeader, 0311},
+    // station.ini for t: a line it cannot read is passed over with its number, a wrong
+    // address, a value out of range or a file that cannot be read stops the run.
+    {"StationLineNotUnderstood", {"t", "ISS"}, "", 0, "", StationFile("frobnicate 3\n"), KeyAfterAFrame, false,
+     nullptr, "station.ini not understood, passed over\n"},
+    {"StationAddressNotHostPort", {"t", "ISS"}, "", 255, "station.ini must be host:port (a port from 1 to 65535), or none\n",
+     StationFile("rotator 127.0.0.1:99999\n"), KeyAfterAFrame},
+    {"StationLimitOutOfRange", {"t", "ISS"}, "", 255, "station.ini must be a deadband from 0 to 10 (degrees)\n",
+     StationFile("deadband 11\n"), KeyAfterAFrame},
+    {"StationBinaryLine", {"t", "ISS"}, "", 0, "", StationFile(kBinary), KeyAfterAFrame, false, nullptr,
+     "station.ini not understood, passed over\n"},
+    {"StationNulCutsALine", {"t", "ISS"}, "", 0, "", StationFile(std::string("offset ISS 10\0" "00\n", 17)),
+     KeyAfterAFrame, false, nullptr, "station.ini not understood, passed over\n"},
+    {"StationOverlongLine", {"t", "ISS"}, "", 0, "", StationFile("park 1" + std::string(100000, '0') + "\n"),
+     KeyAfterAFrame, false, nullptr, "station.ini not understood, passed over\n"},
+    {"StationFileIsADirectory", {"t", "ISS"}, "", 255, "station.ini\n",
+     [](Sandbox& b) { std::filesystem::create_directory(b.DataDir() + "station.ini"); }, KeyAfterAFrame, false,
+     nullptr, " Cant read "},
 };
 
 // Runs the program with `dir` of the sandbox read-only. Root may write anywhere, so
 // under root the run is made in a child process as an ordinary user.
-int RunInReadOnlyDirectory(Sandbox& box, const char* dir, State& z, std::vector<char*>& argv, std::string* out) {
+int RunInReadOnlyDirectory(Sandbox& box, const char* dir, int mode, State& z, std::vector<char*>& argv,
+                           std::string* out) {
   const std::string path = box.Root() + "/" + dir;
   const std::string log = box.Root() + "/run-output";
   chmod(box.Root().c_str(), 0755);
   chmod(box.DataDir().c_str(), 0755);
   chmod(box.WorkDir().c_str(), 0777);
-  chmod(path.c_str(), 0555);
+  chmod(path.c_str(), static_cast<mode_t>(mode));
   const int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const pid_t pid = fork();
   if (pid == 0) {
@@ -263,7 +321,7 @@ TEST_P(BadInput, EndsWithItsMessageAndLeavesNoCutFile) {
     status = RunProgram(z, static_cast<int>(argv.size()), argv.data());
     out = box.Output();
   } else if (c.readOnly) {
-    status = RunInReadOnlyDirectory(box, c.readOnly, z, argv, &out);
+    status = RunInReadOnlyDirectory(box, c.readOnly, c.dirMode, z, argv, &out);
   } else {
     status = RunProgram(z, static_cast<int>(argv.size()), argv.data());
     out = box.Output();
