@@ -267,11 +267,11 @@ struct State {
   ModeEntry Modes[kMaxSatellites][kMaxModes];
   bool ModeBlockRead[kMaxSatellites];  // a mode.dat block named the satellite
 
-  QthLocation Qth[kMaxQth]{};  // Qth[0] is the home station
+  QthLocation Qth[kMaxQth];  // Qth[0] is the home station
   int16_t QthLast = 0;
 
-  float MinLookAngleAzimuth[kMaxMinLookAngles]{};    // rad, ascending
-  float MinLookAngleElevation[kMaxMinLookAngles]{};  // rad
+  float MinLookAngleAzimuth[kMaxMinLookAngles];    // rad, ascending
+  float MinLookAngleElevation[kMaxMinLookAngles];  // rad
   int16_t MinLookAngleLast = -1;
 
   int16_t CurrentSatellite = -1;
