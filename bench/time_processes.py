@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Whole-process timings of the real binary against the previous build and the peers,
 with hyperfine: `zeq x` (start-up and a refused option) against a C program that only
-returns 0, `zeq a` on the shipped element file (57 sets, 50 loaded) against the old
-binary and against bench/pyephem_next_pass.py over the same 50 sets, and `zeq p` over
+returns 0, `zeq a` on the first 50 sets of the shipped element file against the old
+binary and against bench/pyephem_next_pass.py over the same 50 sets (the whole file has
+57, and a program that holds more than 50 would otherwise do more work than the
+others), and `zeq p` over
 30 days at 30 s with and without plot files.
 
 The commands are timed in short rounds, every command a few times per round, so that
@@ -33,7 +35,8 @@ def sandbox(root, name, plot_flag):
     ini[3] = str(plot_flag)
     open(os.path.join(base, "zeq/zeq.ini"), "w").write("\n".join(ini))
     open(os.path.join(base, "zeq/myqth.dat"), "w").write("STATION\n52.0\n5.0\n10.0\n0 0\n")
-    shutil.copy(os.path.join(SOURCE, "tests/data/amateur.tle"), os.path.join(base, "zeq/nasa.dat"))
+    lines = open(os.path.join(SOURCE, "tests/data/amateur.tle")).read().split("\n")
+    open(os.path.join(base, "zeq/nasa.dat"), "w").write("\n".join(lines[:150]) + "\n")
     open(os.path.join(base, "answers.txt"), "w").write("11 27 2026\n30\n-30\npass.txt\n")
     return base
 

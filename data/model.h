@@ -258,22 +258,26 @@ struct State {
   TimeState Time{};
   ClockSnapshot Snapshot{};
 
-  Satellite SatelliteTable[kMaxSatellites]{};
+  // The large tables have no initialiser of their own: a State is either the program's
+  // static one (zero before start-up, and its pages cost nothing until the loaders write
+  // them) or value-initialised (std::make_unique<State>(), State{}), which zeroes them.
+  // A State declared without () would leave them undefined.
+  Satellite SatelliteTable[kMaxSatellites];
   int16_t SatelliteLast = -1;
-  ModeEntry Modes[kMaxSatellites][kMaxModes]{};
-  bool ModeBlockRead[kMaxSatellites]{};  // a mode.dat block named the satellite
+  ModeEntry Modes[kMaxSatellites][kMaxModes];
+  bool ModeBlockRead[kMaxSatellites];  // a mode.dat block named the satellite
 
-  QthLocation Qth[kMaxQth]{};  // Qth[0] is the home station
+  QthLocation Qth[kMaxQth];  // Qth[0] is the home station
   int16_t QthLast = 0;
 
-  float MinLookAngleAzimuth[kMaxMinLookAngles]{};    // rad, ascending
-  float MinLookAngleElevation[kMaxMinLookAngles]{};  // rad
+  float MinLookAngleAzimuth[kMaxMinLookAngles];    // rad, ascending
+  float MinLookAngleElevation[kMaxMinLookAngles];  // rad
   int16_t MinLookAngleLast = -1;
 
   int16_t CurrentSatellite = -1;
   int16_t CurrentQth = 0;
   char ActiveMode[5]{};
-  char LastActiveMode[kMaxSatellites][5]{};  // per satellite: the mode its schedule last gave
+  char LastActiveMode[kMaxSatellites][5];  // per satellite: the mode its schedule last gave
 
   char InputLine[kLineRoom]{};
   char InputLine2[kLineRoom]{};
@@ -300,10 +304,10 @@ struct State {
   float AttitudeAlon = 0;  // rad, attitude longitude shown by the attitude commands
 
   // Real-time tables.
-  int16_t ActiveList[kMaxSatellites]{};
+  int16_t ActiveList[kMaxSatellites];
   int16_t ActiveLast = -1;
-  int16_t ActiveVisible[kMaxSatellites]{};
-  float RealTimeTrack[kMaxSatellites][kRealTimeTrackSize]{};
+  int16_t ActiveVisible[kMaxSatellites];
+  float RealTimeTrack[kMaxSatellites][kRealTimeTrackSize];
   int32_t RealTimeSearches = 0;  // AOS/LOS searches made by the real-time tables
   int16_t RealTimeRunning = 0;
 

@@ -81,10 +81,4 @@ double Atan2ByConvention(const State& z, float y, float x) {
   return a < 0 ? a + z.C.TwoPi : a;
 }
 
-double ReduceToTurn(double angle) {
-  double r = std::fmod(angle, kTwoPiExact);
-  if (r < 0) r += kTwoPiExact;
-  return r;
-}
-
 }  // namespace zeq
