@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/report_guard.h"
 #include "data/satellite_names.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
@@ -256,6 +257,19 @@ void MatchSatelliteName(State& z) {
   }
   if (z.CurrentSatellite < 0) Fatal(" Could Not Match Satellite %s in List\n", typed);
   std::fprintf(z.ConsoleOut, " Matched your input as %s\n", z.SatelliteTable[z.CurrentSatellite].Name);
+}
+
+void ConfirmReportSize(State& z, double rows, double bytesPerRow) {
+  const double bytes = rows * bytesPerRow;
+  if (rows <= kLargeReportRows && bytes <= kLargeReportBytes) return;
+  std::fprintf(z.ConsoleOut, " The report will have about %.0f rows (about %.0f MB).\n", rows, bytes / 1e6);
+  std::fputs(" Go on (y/n) ? ", z.ConsoleOut);
+  char line[kAnswerRoom + 1];
+  const bool read = ReadConsoleLine(z, line, kAnswerRoom);
+  const TextSpan answer = TrimBlanks(line);
+  if (answer.length >= 1 && (answer.start[0] == 'y' || answer.start[0] == 'Y')) return;
+  if (!read) Fatal(" No answer: end of input\n");
+  Fatal(" Report not written\n");
 }
 
 }  // namespace zeq

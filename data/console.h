@@ -69,6 +69,11 @@ int AskNumbers(State& z, const NumbersQuestion& q, double* values);
 // typed (all of them for an empty answer) keep the values given.
 void AskStartDate(State& z, const char* prompt, float* month, float* day, float* year);
 
+// Asks whether to go on when `rows` rows of `bytesPerRow` bytes make a large report
+// (above kLargeReportRows or kLargeReportBytes); "y" goes on, anything else stops with
+// nothing written (" Report not written").
+void ConfirmReportSize(State& z, double rows, double bytesPerRow);
+
 void ClearScreen(State& z);
 bool KeyWaiting(State& z);
 int TakeKey(State& z);

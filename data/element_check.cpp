@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "data/console.h"
 #include "data/element_checksum.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
@@ -120,16 +119,6 @@ void RewriteChecksums(State& z, const char* fileName, bool report) {
   CopyWithChecksums(Pass{z, fileName, report, out.Stream()}, in);
   if (std::ferror(in)) Fatal(" Cant read %s\n", fileName);
   if (!out.Commit()) Fatal(" Cant write %s\n", kOutputName);
-}
-
-void CheckChecksums(State& z, int argc, char** argv) {
-  if (argc > 2) {
-    RewriteChecksums(z, argv[2], true);
-    return;
-  }
-  std::fputs(" Filename to check: ", z.ConsoleOut);
-  if (!ReadConsoleLine(z, z.InputLine, kLineRoom - 1)) Fatal(" No answer: end of input\n");
-  RewriteChecksums(z, z.InputLine, true);
 }
 
 }  // namespace zeq

@@ -1,13 +1,11 @@
-// Command C: checks the checksum digit of every element line of a two-line element
-// file and writes a corrected copy, newnasa.dat, in the working directory.
+// The checksum digit of every element line of a two-line element file (command C, and
+// the copy the element editor writes): a corrected copy, newnasa.dat, in the working
+// directory.
 #pragma once
 
 #include "data/model.h"
 
 namespace zeq {
-
-// The file is the word after the option, or asked for on the console.
-void CheckChecksums(State& z, int argc, char** argv);
 
 // Copies the named two-line file (a name relative to the working directory) to
 // newnasa.dat with the right checksum digit in the 69th character of every element

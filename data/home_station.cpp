@@ -1,30 +1,21 @@
-// myqth.dat: the home station's name, position and horizon mask; written once by
-// the first-run dialogue when it is missing.
+#include "data/home_station.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "data/loaders.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/staged_file.h"
-#include "data/console.h"
+#include "platform/text.h"
 
 namespace zeq {
 
 namespace {
 
 constexpr const char* kFileName = "myqth.dat";
-
-// Ranges of the values the file holds. The dialogue asks within the same ranges, so
-// the file it writes is always one the reader accepts.
-constexpr double kLatitudeRange[2] = {-90, 90};        // degrees, north positive
-constexpr double kLongitudeRange[2] = {-180, 360};     // degrees, east positive
-constexpr double kAltitudeRange[2] = {-1000, 100000};  // metres
-constexpr double kEntryLow[2] = {-360, -90};           // azimuth, minimum elevation, degrees
-constexpr double kEntryHigh[2] = {360, 90};
 
 bool InRange(double v, const double* range) { return v >= range[0] && v <= range[1]; }
 
@@ -82,50 +73,34 @@ void ReadHomeStation(State& z, FILE* f) {
   }
 }
 
-// One of the three position questions: a number alone on its line within its range;
-// an empty answer gives 0.
-float AskPosition(State& z, const char* prompt, const char* wanted, const double* range) {
-  return static_cast<float>(AskNumber(z, {prompt, wanted, range[0], range[1]}).value);
+}  // namespace
+
+bool ReadHomeStationFile(State& z) {
+  z.QthLast = 0;
+  FILE* f = OpenDataFile(z.Dirs, kFileName, "r");
+  if (!f) {
+    // Only a missing file is no station yet; one that is there but cannot be read is
+    // an error, and the file the first-run dialogue writes would replace it.
+    if (errno != ENOENT) Fatal(" Cant open %s\n", DataPath(z.Dirs, kFileName).c_str());
+    return false;
+  }
+  FileCloser closer(f);
+  ReadHomeStation(z, f);
+  return true;
 }
 
-void FirstRunDialogue(State& z) {
-  // The file is staged before the first question: the answers would be lost if it
-  // could not be written after them. It takes its name only once it is complete.
+std::unique_ptr<StagedFile> StageHomeStationFile(State& z) {
   const std::string path = DataPath(z.Dirs, kFileName);
   std::unique_ptr<StagedFile> file;
   if (CanReplaceFile(path)) file = std::make_unique<StagedFile>(path);
   if (!file || !file->Stream()) Fatal(" Cant create %s\n", path.c_str());
-  FILE* out = z.ConsoleOut;
-  QthLocation& home = z.HomeQth();
-  int length = 0;
-  std::fputs(" ZEQ initialization....Qth information\n\n", out);
-  home.Latitude = AskPosition(z, " Your Latitude (Degrees): ", " Latitude: a number from -90 to 90, north positive\n",
-                              kLatitudeRange);
-  home.Longitude = AskPosition(z, " Your Longitude (Degrees): ",
-                               " Longitude: a number from -180 to 360, east positive\n", kLongitudeRange);
-  home.Altitude = AskPosition(z, " Your Altitude (Meters): ", " Altitude: a number from -1000 to 100000 metres\n",
-                              kAltitudeRange);
-  std::fputs(" Identifier (Callsign, etc): ", out);
-  char identifier[kTextLineRoom + 1];
-  std::snprintf(identifier, sizeof identifier, "%s", ReadTextLine(z, &length));
-  std::fputs(" # of entries in minimum look angle table (at least 1): ", out);
-  const int16_t count = AskIntegerLineInRange(z, 1, kMaxMinLookAngles);
+  return file;
+}
 
-  float azimuths[kMaxMinLookAngles];
-  float elevations[kMaxMinLookAngles];
-  std::fputs(" input values seperated by a space \n", out);
-  for (int k = 1; k <= count; ++k) {
-    char prompt[48];
-    std::snprintf(prompt, sizeof prompt, " azimuth # %3d , minimum angle ", k);
-    const NumbersQuestion q{prompt,
-                            " Entry: an azimuth from -360 to 360 and a minimum angle from -90 to 90, in degrees\n",
-                            2, 2, kEntryLow, kEntryHigh};
-    double entry[2] = {};
-    AskNumbers(z, q, entry);
-    azimuths[k - 1] = static_cast<float>(entry[0]);
-    elevations[k - 1] = static_cast<float>(entry[1]);
-  }
-
+void WriteHomeStationFile(State& z, StagedFile& file, const char* identifier, const float* azimuths,
+                          const float* elevations, int count) {
+  const std::string path = DataPath(z.Dirs, kFileName);
+  const QthLocation& home = z.HomeQth();
   // Written whole after every answer is in: an interrupted dialogue or a failed write
   // leaves no file, never a part of one.
   std::string text;
@@ -141,28 +116,12 @@ void FirstRunDialogue(State& z) {
                   static_cast<double>(elevations[k]));
     text += row;
   }
-  std::fwrite(text.data(), 1, text.size(), file->Stream());
-  if (!file->Commit()) Fatal(" Cant write %s\n", path.c_str());
+  std::fwrite(text.data(), 1, text.size(), file.Stream());
+  if (!file.Commit()) Fatal(" Cant write %s\n", path.c_str());
 
   // Leave the station exactly as reading the new file gives it.
   FILE* f = std::fopen(path.c_str(), "r");
   if (!f) Fatal(" Cant open %s\n", path.c_str());
-  FileCloser closer(f);
-  ReadHomeStation(z, f);
-}
-
-}  // namespace
-
-void LoadHomeStation(State& z) {
-  z.QthLast = 0;
-  FILE* f = OpenDataFile(z.Dirs, kFileName, "r");
-  if (!f) {
-    // Only a missing file starts the dialogue; one that is there but cannot be read is
-    // an error, and the file the dialogue writes would replace it.
-    if (errno != ENOENT) Fatal(" Cant open %s\n", DataPath(z.Dirs, kFileName).c_str());
-    FirstRunDialogue(z);
-    return;
-  }
   FileCloser closer(f);
   ReadHomeStation(z, f);
 }

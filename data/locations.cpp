@@ -116,10 +116,10 @@ void LoadLocationList(State& z) {
   std::fprintf(z.ConsoleOut, " Read in %d locations\n", z.QthLast - before);
 }
 
-void FindLocations(State& z, const char* searchText, LocationAdder add) {
+void SearchLocations(State& z, const char* searchText, const LocationOffer& offer) {
   FILE* f = OpenLocationList(z);
   FileCloser closer(f);
-  // A copy: the answers below are read into the buffer the text may have come from.
+  // A copy: the answers to the offers are read into the buffer the text may have come from.
   char wanted[kTextLineRoom + 1];
   std::snprintf(wanted, sizeof wanted, "%s", searchText);
   ToLower(wanted);
@@ -130,15 +130,11 @@ void FindLocations(State& z, const char* searchText, LocationAdder add) {
     if (std::strlen(line) + (lineEnd ? 1 : 0) <= 10) continue;
     LocationLine l;
     if (!ParseLocationLine(line, &l) || std::strstr(l.word, wanted) == nullptr) continue;
-    std::fprintf(z.ConsoleOut, " Matched %s ", l.word);
-    int length = 0;
-    const char* answer = ReadTextLine(z, &length);
-    if (answer[0] != 'y' && answer[0] != 'Y') continue;
     char name[kSearchNameLength + 1];
     std::snprintf(name, sizeof name, "%.*s", kSearchNameLength, l.word);
-    if (!add(z, static_cast<float>(l.latitude), static_cast<float>(l.longitude), static_cast<float>(l.altitude),
-             name))
-      break;  // the table is full: nothing more can be added
+    const LocationMatch match{l.word, static_cast<float>(l.latitude), static_cast<float>(l.longitude),
+                              static_cast<float>(l.altitude), name};
+    if (!offer(match)) break;
   }
 }
 

@@ -2,6 +2,8 @@
 // and a search by name that adds the locations the user confirms.
 #pragma once
 
+#include <functional>
+
 #include "data/model.h"
 
 namespace zeq {
@@ -46,11 +48,22 @@ void LoadLocationList(State& z);
 // Adds one location given in degrees and metres; false when it was refused.
 using LocationAdder = bool (*)(State& z, float latitude, float longitude, float altitude, const char* name);
 
+// A line of qth.dat that a search matched: its text after the third item (in lower
+// case), its position in degrees and metres, and its name, the first 35 characters of
+// that text. The pointers are valid during the offer only.
+struct LocationMatch {
+  const char* word;
+  float latitude;   // deg north
+  float longitude;  // deg east
+  float altitude;   // m
+  const char* name;
+};
+// Takes one match; false ends the search.
+using LocationOffer = std::function<bool(const LocationMatch&)>;
+
 // Searches every line of qth.dat (in lower case) for the text (compared in lower
-// case) after the third item, offers each match with " Matched %s " and adds it
-// through `add`, named by the first 35 characters of that text, when the answer
-// begins with y or Y. Lines of 10 characters or fewer, line end included, are never
-// offered. A missing file is fatal.
-void FindLocations(State& z, const char* searchText, LocationAdder add);
+// case) after the third item and hands each match to `offer`, in file order. Lines of
+// 10 characters or fewer, line end included, are never offered. A missing file is fatal.
+void SearchLocations(State& z, const char* searchText, const LocationOffer& offer);
 
 }  // namespace zeq

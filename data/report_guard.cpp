@@ -3,24 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "data/console.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 
 namespace zeq {
-
-void ConfirmReportSize(State& z, double rows, double bytesPerRow) {
-  const double bytes = rows * bytesPerRow;
-  if (rows <= kLargeReportRows && bytes <= kLargeReportBytes) return;
-  std::fprintf(z.ConsoleOut, " The report will have about %.0f rows (about %.0f MB).\n", rows, bytes / 1e6);
-  std::fputs(" Go on (y/n) ? ", z.ConsoleOut);
-  char line[kAnswerRoom + 1];
-  const bool read = ReadConsoleLine(z, line, kAnswerRoom);
-  const TextSpan answer = TrimBlanks(line);
-  if (answer.length >= 1 && (answer.start[0] == 'y' || answer.start[0] == 'Y')) return;
-  if (!read) Fatal(" No answer: end of input\n");
-  Fatal(" Report not written\n");
-}
 
 GridWatch::GridWatch(State& z, double days)
     : z_(z), days_(days), start_(std::chrono::steady_clock::now()), shown_(start_) {}

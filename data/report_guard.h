@@ -12,9 +12,10 @@ namespace zeq {
 constexpr double kLargeReportBytes = 100e6;
 constexpr double kLargeReportRows = 1e6;
 
-// Asks whether to go on when `rows` rows of `bytesPerRow` bytes make a large report;
-// "y" goes on, anything else stops with nothing written (" Report not written").
-void ConfirmReportSize(State& z, double rows, double bytesPerRow);
+// The size question of a report, asked by the command before the report is made (the
+// console's ConfirmReportSize): the builders below the commands only say how large the
+// report will be, and a refused size stops the run.
+using ReportSizeCheck = void (*)(State& z, double rows, double bytesPerRow);
 
 // Watches a report while it is written. After every point (a grid point, a row) it
 // checks the report stream and the plot files: a write that failed stops the report at once with

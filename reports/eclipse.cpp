@@ -3,11 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/console.h"
 #include "orbit/observer.h"
 #include "orbit/propagate.h"
 #include "reports/prediction_row.h"
-#include "reports/report_dialogue.h"
 #include "reports/report_grid.h"
 #include "reports/report_watch.h"
 #include "sky/sun.h"
@@ -25,25 +23,12 @@ constexpr double kEclipseRowBytes = 64;
 
 }  // namespace
 
-void EclipsePrediction(State& z, int argc, char** argv) {
-  const NumberQuestion choice{" Do you want to determine eclipses for entire orbit (press ENTER)\n"
-                              " or determine eclipses that occur while in view locally (enter a 1) :",
-                              " Eclipses: <cr> or 0 for the entire orbit, 1 for those in view\n", 0, 1, true};
-  const float threshold = AskNumber(z, choice).value != 0 ? kInView : kEntireOrbit;
-  z.CurrentQth = 0;
-  ChooseSatellite(z, argc, argv);
-  const float today = TakeToday(z);
-  StepReportState& r = z.Report;
-  r.StartDayNumber = AskReportStartDate(z, " Enter Start Day (month day year) (<cr> for current date) : ", today);
-  const float days = AskNumberOfDays(z);
-  AskStepMinutes(z);
-  ReportOutput output(z);
-
-  const float lastDay = static_cast<float>(r.StartDayNumber + days - 1.0);
+void WriteEclipses(State& z, float today, float lastDay, bool inViewOnly, ReportSizeCheck confirm) {
+  const float threshold = inViewOnly ? kInView : kEntireOrbit;
   PrepareObservers(z);
   PrepareSatelliteEpoch(z);
   ComputeAttitudeVector(z);
-  ConfirmGridReportSize(z, 0.0f, lastDay, kEclipseRowBytes, 1, [&] {
+  ConfirmGridReportSize(z, confirm, 0.0f, lastDay, kEclipseRowBytes, 1, [&] {
     PropagateSatellite(z);
     ComputeLookAngles(z);
     UpdateSunIllumination(z);
@@ -61,7 +46,6 @@ void EclipsePrediction(State& z, int argc, char** argv) {
     found = true;
   });
   if (!found) std::fputs(" No eclipses found during the time interval!!\n", z.ConsoleOut);
-  output.Finish();
 }
 
 }  // namespace zeq

@@ -1,14 +1,14 @@
-// The live mutual display (command M): one satellite seen now from the home station
-// and from the stations added while it runs.
+// The frame of the live mutual display (command M): one satellite seen now from the
+// home station and from the stations added while it runs.
 #pragma once
 
 #include "data/model.h"
 
 namespace zeq {
 
-// zeq M [satellite] [seconds]: redraws every `seconds` (default 1) until q. Keys g, l
-// and o add a station by grid locator, by latitude, longitude and altitude, or by a
-// name found in qth.dat; other keys, capitals included, do nothing.
-void RealTimeMutual(State& z, int argc, char** argv);
+// One frame of the current satellite at the time of day `fraction`: the time lines, the
+// satellite's mean anomaly, mode and sunlight, and a row for the home station and every
+// added station, to the report stream (the caller clears the screen first).
+void DrawMutualFrame(State& z, float fraction);
 
 }  // namespace zeq

@@ -2,13 +2,9 @@
 
 #include <cstdio>
 
-#include "data/console.h"
-#include "data/locations.h"
 #include "orbit/horizon.h"
 #include "orbit/observer.h"
 #include "orbit/propagate.h"
-#include "platform/fatal.h"
-#include "reports/report_dialogue.h"
 #include "reports/report_grid.h"
 #include "reports/report_header.h"
 #include "reports/report_watch.h"
@@ -46,22 +42,10 @@ void PrintMutualRow(const State& z, const StationColumns& home) {
 
 }  // namespace
 
-void MutualVisibilityTable(State& z, int argc, char** argv) {
-  LoadLocationList(z);
-  if (z.QthLast == 0) Fatal(" NO Qth specified in qth.dat\n");
-  PrepareObservers(z);
-  ChooseSatellite(z, argc, argv);
-  const float today = TakeToday(z);
-  StepReportState& r = z.Report;
-  r.StartDayNumber = AskStartDayNumber(z, " Enter Start Day (month day year) (<cr> for current date) : ");
-  const float days = AskNumberOfDays(z);
-  AskStepMinutes(z);
-  ReportOutput output(z);
-
-  const float lastDay = static_cast<float>(r.StartDayNumber + days - 1.0);
+void WriteMutualTable(State& z, float today, float lastDay, ReportSizeCheck confirm) {
   PrepareSatelliteEpoch(z);
   ComputeAttitudeVector(z);
-  ConfirmGridReportSize(z, 0.0f, lastDay, kMutualRowBytes, z.QthLast, [&] {
+  ConfirmGridReportSize(z, confirm, 0.0f, lastDay, kMutualRowBytes, z.QthLast, [&] {
     PropagateSatellite(z);
     z.CurrentQth = 0;
     ComputeLookAngles(z);
@@ -103,7 +87,6 @@ void MutualVisibilityTable(State& z, int argc, char** argv) {
     }
   });
   if (!found) std::fputs(" No common visibility during the time interval\n", z.ConsoleOut);
-  output.Finish();
 }
 
 }  // namespace zeq

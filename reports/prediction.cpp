@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/console.h"
 #include "orbit/constants.h"
 #include "orbit/horizon.h"
 #include "orbit/observer.h"
@@ -12,7 +11,6 @@
 #include "platform/fatal.h"
 #include "platform/fixed_format.h"
 #include "reports/prediction_row.h"
-#include "reports/report_dialogue.h"
 #include "reports/report_grid.h"
 #include "reports/report_watch.h"
 #include "sky/sun.h"
@@ -88,24 +86,13 @@ void WriteFootprint(State& z) {
   }
 }
 
-void SatellitePrediction(State& z, int argc, char** argv, int16_t variant) {
-  z.CurrentQth = 0;
-  ChooseSatellite(z, argc, argv);
-  const float today = TakeToday(z);
-  StepReportState& r = z.Report;
-  r.StartDayNumber = AskReportStartDate(z, " Enter Start Date (month day year) (<cr> for current date) : ", today);
-  const float days = AskNumberOfDays(z);
-  AskStepMinutes(z);
-  const float startHour = variant == 1 ? AskStartHour(z) : 0.0f;
-  ReportOutput output(z);
-
-  const float lastDay = static_cast<float>(r.StartDayNumber + days - 1.0);
+void WritePrediction(State& z, float today, float startHour, float lastDay, ReportSizeCheck confirm) {
   PrepareObservers(z);
   PrepareSatelliteEpoch(z);
   ComputeAttitudeVector(z);
   const bool plot = z.Set.PlotFlag != 0;
   if (plot) InitFootprint(z);
-  ConfirmGridReportSize(z, startHour, lastDay, kPredictionRowBytes, 1, [&] {
+  ConfirmGridReportSize(z, confirm, startHour, lastDay, kPredictionRowBytes, 1, [&] {
     PropagateSatellite(z);
     ComputeLookAngles(z);
     return z.Look.Elevation >= MinimumElevationAt(z, z.Look.Azimuth) ? 1 : 0;
@@ -120,7 +107,6 @@ void SatellitePrediction(State& z, int argc, char** argv, int16_t variant) {
     PrintPredictionRow(z, today);
     if (plot) WriteFootprint(z);
   });
-  output.Finish();
 }
 
 }  // namespace zeq

@@ -1,15 +1,19 @@
-// Commands p and P: the pass prediction of one satellite, with footprint rings in the
+// The pass prediction of one satellite (commands p and P), with footprint rings in the
 // plot files.
 #pragma once
 
 #include <cstdint>
 
 #include "data/model.h"
+#include "data/report_guard.h"
 
 namespace zeq {
 
-// variant 0 (p): every day from 0h UTC; 1 (P): asks the hour at which the first day starts.
-void SatellitePrediction(State& z, int argc, char** argv, int16_t variant);
+// The rows of every grid point at which the current satellite is above the home
+// station's horizon mask, from Report.StartDayNumber (startHour on the first day) to
+// lastDay, to the report stream, with footprint rings when PlotFlag is on; `today`
+// dates the block headers. `confirm` is asked before a large report.
+void WritePrediction(State& z, float today, float startHour, float lastDay, ReportSizeCheck confirm);
 
 // Segments of the footprint ring.
 constexpr int16_t kNumberofFootprint = 40;

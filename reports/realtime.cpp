@@ -7,10 +7,9 @@
 #include "orbit/observer.h"
 #include "orbit/propagate.h"
 #include "orbit/search.h"
-#include "platform/clock.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "data/console.h"
+#include "platform/text.h"
 #include "sky/sun.h"
 
 namespace zeq {
@@ -204,20 +203,6 @@ void PrintRow(State& z, int16_t variant, int16_t satellite) {
   std::fprintf(out, " %12s\n", z.SatelliteTable[satellite].Name);
 }
 
-void Redraw(State& z, int16_t variant, float fraction) {
-  ClearScreen(z);
-  PrintTimeLines(z);
-  std::fputs("  Az    El    Range Squnt  Doppler", z.ReportStream);
-  std::fputs(variant == 0 ? "  MA    Mode Sun\n" : "  MA    Mode Sun Status AOS--LOS\n", z.ReportStream);
-  for (int k = 0; k <= z.ActiveLast; ++k) {
-    const int16_t satellite = z.ActiveList[k];
-    LookAt(z, satellite, fraction);
-    const float lowest = variant == 0 ? 0.0f : -1000.0f;
-    if (z.Look.Elevation > lowest) PrintRow(z, variant, satellite);
-  }
-  std::fflush(z.ReportStream);
-}
-
 }  // namespace
 
 void PrintTimeLines(State& z) {
@@ -230,8 +215,7 @@ void PrintTimeLines(State& z) {
 
 void PrintDoppler(State& z, float frequency) { std::fprintf(z.ReportStream, " %+8.0f", DopplerShift(z, frequency)); }
 
-void RealTimeDisplay(State& z, int argc, char** argv, int16_t variant) {
-  z.ReportStream = z.ConsoleOut;
+void StartRealTimeTable(State& z, int16_t variant) {
   switch (variant) {
     case 0:
     case 1:
@@ -245,21 +229,22 @@ void RealTimeDisplay(State& z, int argc, char** argv, int16_t variant) {
       Fatal(" can't match option %d in RealTimeDisplay\n", variant);
   }
   for (int16_t& v : z.ActiveVisible) v = 0;
-  const float interval = argc == 3 ? static_cast<float>(ParseDecimal(argv[2])) : 1.0f;
-
   z.CurrentQth = 0;
   PrepareObservers(z);
   if (variant != 0) FindFirstEvents(z);
+}
 
-  LivePace pace{interval};
-  while (!KeyWaiting(z)) {
-    const float fraction = TakeCurrentInstant(z);
-    if (FrameDue(z, pace)) {
-      Redraw(z, variant, fraction);
-      FrameDrawn(z, pace);
-    }
-    z.SystemClock->Pause(kLivePollMilliseconds);
+void DrawRealTimeFrame(State& z, int16_t variant, float fraction) {
+  PrintTimeLines(z);
+  std::fputs("  Az    El    Range Squnt  Doppler", z.ReportStream);
+  std::fputs(variant == 0 ? "  MA    Mode Sun\n" : "  MA    Mode Sun Status AOS--LOS\n", z.ReportStream);
+  for (int k = 0; k <= z.ActiveLast; ++k) {
+    const int16_t satellite = z.ActiveList[k];
+    LookAt(z, satellite, fraction);
+    const float lowest = variant == 0 ? 0.0f : -1000.0f;
+    if (z.Look.Elevation > lowest) PrintRow(z, variant, satellite);
   }
+  std::fflush(z.ReportStream);
 }
 
 }  // namespace zeq

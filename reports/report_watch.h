@@ -29,10 +29,11 @@ void SetGridPoint(State& z, const GridShape& g, float startHour, long index);
 // The size question for a report on the grid: when even a row at every grid point
 // would not make it large, nothing is asked and nothing computed. Otherwise the rows
 // are estimated from evenly spread grid points, where rowsAt() tells how many rows the
-// point would print, computing nothing that a row depends on later.
+// point would print, computing nothing that a row depends on later. The question itself
+// is the command's `confirm`.
 template <typename RowsAt>
-void ConfirmGridReportSize(State& z, float startHour, float lastDay, double bytesPerRow, double mostRowsPerPoint,
-                           RowsAt rowsAt) {
+void ConfirmGridReportSize(State& z, ReportSizeCheck confirm, float startHour, float lastDay, double bytesPerRow,
+                           double mostRowsPerPoint, RowsAt rowsAt) {
   const GridShape g = ShapeOfGrid(z, startHour, lastDay);
   const double points = g.Points();
   const double most = points * mostRowsPerPoint;
@@ -45,7 +46,7 @@ void ConfirmGridReportSize(State& z, float startHour, float lastDay, double byte
     SetGridPoint(z, g, startHour, index);
     rows += rowsAt();
   }
-  ConfirmReportSize(z, samples > 0 ? rows / samples * points : 0.0, bytesPerRow);
+  confirm(z, samples > 0 ? rows / samples * points : 0.0, bytesPerRow);
 }
 
 }  // namespace zeq

@@ -10,8 +10,8 @@ namespace zeq {
 // error, whose one line has then been printed on the console.
 int RunProgram(State& z, int argc, char** argv);
 
-// The three help pages (no option) and the suggestions screen (option h).
+// The three help pages (no option); the suggestions screen of option h is
+// commands/suggestions.h.
 void ShowHelpScreens(State& z);
-void ShowSuggestions(State& z);
 
 }  // namespace zeq

@@ -4,16 +4,14 @@
 #include <memory>
 #include <cstdio>
 #include <string>
-#include <utility>
 
-#include "data/console.h"
+#include "data/report_guard.h"
 #include "orbit/calendar.h"
 #include "orbit/clock_state.h"
 #include "orbit/propagate.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/staged_file.h"
-#include "data/report_guard.h"
 #include "sky/attitude.h"
 
 namespace zeq {
@@ -30,35 +28,6 @@ constexpr const char* kValueFormat = " %8.1f %6.1f %6.1f %6.1f %6.1f\n";
 // Bytes of a row in the report and in atthis.dat, for the size question.
 constexpr double kForecastRowBytes = 95;
 
-// The attitude quoted for a date, carried as the fixed spin axis.
-void AskAttitude(State& z, float (&axis)[3]) {
-  static constexpr double kAttitudeLow[2] = {-360, -90};
-  static constexpr double kAttitudeHigh[2] = {360, 90};
-  const NumbersQuestion attitude{" Initial Attitude <Alon Alat> (AO-10   240 -5): ",
-                                 " Attitude: Alon (-360 to 360) and Alat (-90 to 90) in degrees, e.g. 240 -5\n", 2, 2,
-                                 kAttitudeLow, kAttitudeHigh};
-  double angles[2] = {};
-  AskNumbers(z, attitude, angles);
-
-  static constexpr double kDateLow[3] = {1, 1, 1901};
-  static constexpr double kDateHigh[3] = {12, 31, 2099};
-  // The rest of the date line after its three numbers is dropped.
-  NumbersQuestion date{" Date above data valid for (AO-10  1 24 1994): ",
-                       " Date: month (1-12), day (1-31) and year (1901-2099), e.g. 1 24 1994\n", 3, 3, kDateLow,
-                       kDateHigh};
-  date.restIgnored = true;
-  double mdy[3] = {};
-  AskNumbers(z, date, mdy);
-
-  const double dpr = z.C.DegreesPerRadian;
-  const float alon = static_cast<float>(angles[0] / dpr);
-  const float alat = static_cast<float>(angles[1] / dpr);
-  PrepareSatelliteEpoch(z);
-  z.Time.CurrentDayNumber =
-      DayNumber(static_cast<float>(mdy[2]), static_cast<float>(mdy[0]), static_cast<float>(mdy[1]));
-  SpinAxisFrom(z, z.Time.CurrentDayNumber, alon, alat, axis);
-}
-
 // The report stream goes back to the console however the forecast ends.
 class ReportStreamReset {
  public:
@@ -71,7 +40,19 @@ class ReportStreamReset {
   State& z_;
 };
 
-void PrintToday(State& z, const float (&axis)[3]) {
+}  // namespace
+
+void SpinAxisOnDate(State& z, double alonDegrees, double alatDegrees, const double (&mdy)[3], float (&axis)[3]) {
+  const double dpr = z.C.DegreesPerRadian;
+  const float alon = static_cast<float>(alonDegrees / dpr);
+  const float alat = static_cast<float>(alatDegrees / dpr);
+  PrepareSatelliteEpoch(z);
+  z.Time.CurrentDayNumber =
+      DayNumber(static_cast<float>(mdy[2]), static_cast<float>(mdy[0]), static_cast<float>(mdy[1]));
+  SpinAxisFrom(z, z.Time.CurrentDayNumber, alon, alat, axis);
+}
+
+void PrintTodayAttitude(State& z, const float (&axis)[3]) {
   const double today = z.Time.CurrentDayNumber;
   QuoteAttitude(z, today, axis);
   const double sunAngle = UpdateAttitudeSun(z, today, axis);
@@ -81,26 +62,13 @@ void PrintToday(State& z, const float (&axis)[3]) {
                static_cast<double>(z.Sun.Illumination));
 }
 
-void PrintForecast(State& z, const float (&axis)[3]) {
-  const NumberQuestion daysAhead{" How Many Days Ahead to Predict: ", " Days ahead: a number of days up to 36500\n",
-                                 -36500, 36500};
-  const double span = AskNumber(z, daysAhead).value;
-  // The step is at least 0.001 day (1.44 minutes): a forecast of days with a much
-  // smaller step would run practically for ever.
-  NumberQuestion stepSize{" Step Size (Days): ", " Step size: a number of days from 0.001 to 36500\n", 0.001,
-                          36500};
-  stepSize.emptyAllowed = false;
-  const double step = AskNumber(z, stepSize).value;
-
-  std::fputs(" Filename to write output to <cr> for screen: ", z.ConsoleOut);
-  int length = 0;
-  const std::string name = ReadTextLine(z, &length);
+void WriteAttitudeForecast(State& z, const float (&axis)[3], double span, double step, const std::string& reportPath,
+                           ReportSizeCheck confirm) {
   ReportStreamReset reset(z);
   // Both files are staged: each takes its name only when it is complete, so a forecast
   // that stops leaves the earlier files as they were.
   std::unique_ptr<StagedFile> report;
-  const std::string reportPath = length > 0 ? UserPath(z.Dirs, name.c_str()) : std::string();
-  if (length > 0) {
+  if (!reportPath.empty()) {
     if (CanReplaceFile(reportPath)) report = std::make_unique<StagedFile>(reportPath);
     if (!report || !report->Stream()) Fatal("Can't open file %s\n", reportPath.c_str());
     std::fputs("        Date         Amsat", report->Stream());
@@ -122,7 +90,7 @@ void PrintForecast(State& z, const float (&axis)[3]) {
   // A forecast of millions of rows is asked for first; a long one shows its progress,
   // and a write that fails stops it at once.
   const double rows = span + kSpanSlackDays >= 0 ? std::floor((span + kSpanSlackDays) / step) + 1 : 0;
-  ConfirmReportSize(z, rows, kForecastRowBytes);
+  confirm(z, rows, kForecastRowBytes);
   z.ReportName = reportPath;
   GridWatch watch(z, span > 0 ? std::ceil(span) : 0);
   long daysDone = 0;
@@ -154,20 +122,6 @@ void PrintForecast(State& z, const float (&axis)[3]) {
   z.ReportStream = z.ConsoleOut;
   if (report && !report->Commit()) Fatal(" Cant write %s\n", reportPath.c_str());
   if (plotFile && plot && !plotFile->Commit()) Fatal(" Cant write %s\n", plotPath.c_str());
-}
-
-}  // namespace
-
-void AttitudeForecast(State& z, int16_t mode, int argc, char** argv) {
-  ChooseSatellite(z, argc, argv);
-  float axis[3];
-  AskAttitude(z, axis);
-  TakeCurrentInstant(z);  // today, 0h UTC
-  if (mode == 0) {
-    PrintToday(z, axis);
-  } else {
-    PrintForecast(z, axis);
-  }
 }
 
 }  // namespace zeq

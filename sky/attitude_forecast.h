@@ -1,14 +1,26 @@
-// The attitude commands: j (today's attitude, sun angle and illumination) and J (a
-// forecast over a span of days, also written to the plot file atthis.dat).
+// The attitude of a spinning satellite over time (commands j and J): today's attitude,
+// sun angle and illumination, and a forecast over a span of days, also written to the
+// plot file atthis.dat.
 #pragma once
 
-#include <cstdint>
+#include <string>
 
 #include "data/model.h"
+#include "data/report_guard.h"
 
 namespace zeq {
 
-// mode 0: j; mode 1: J. The satellite name may follow the option on the command line.
-void AttitudeForecast(State& z, int16_t mode, int argc, char** argv);
+// The spin axis of the current satellite from the attitude Alon/Alat (degrees) quoted
+// for the date mdy (month, day, year); leaves CurrentDayNumber at that date.
+void SpinAxisOnDate(State& z, double alonDegrees, double alatDegrees, const double (&mdy)[3], float (&axis)[3]);
+
+// Today's attitude, sun angle and illumination on the console (CurrentDayNumber today).
+void PrintTodayAttitude(State& z, const float (&axis)[3]);
+
+// The forecast from today (CurrentDayNumber) over `span` days in steps of `step` days,
+// to the staged file reportPath (the console when empty) and to atthis.dat. `confirm`
+// is asked before a large forecast.
+void WriteAttitudeForecast(State& z, const float (&axis)[3], double span, double step, const std::string& reportPath,
+                           ReportSizeCheck confirm);
 
 }  // namespace zeq

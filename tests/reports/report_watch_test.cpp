@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/console.h"
 #include "reports/report_watch.h"
 #include "shell/startup.h"
 #include "tests/support/harness.h"
@@ -61,7 +62,7 @@ TEST(ConfirmGridReportSize, EstimateFollowsTheGrid) {
     z.Report.StepMinutes = 1.0f / 60;  // 1 s
     z.Report.StartDayNumber = 740000;
     long seen = 0;
-    ConfirmGridReportSize(z, c.startHour, static_cast<float>(740000 + c.days - 1), 64, 1, [&] {
+    ConfirmGridReportSize(z, ConfirmReportSize, c.startHour, static_cast<float>(740000 + c.days - 1), 64, 1, [&] {
       ++seen;
       EXPECT_GE(z.Time.CurrentDayNumber, 740000);
       EXPECT_LE(z.Time.CurrentDayNumber, 740000 + c.days - 1);
@@ -84,7 +85,7 @@ TEST(ConfirmGridReportSize, SmallSpansAreNotSampled) {
   State& z = box.Prepare(kNow, "");
   z.Report.StepMinutes = 1;
   z.Report.StartDayNumber = 740000;
-  ConfirmGridReportSize(z, 0, 740000 + 365, 64, 1, [] {
+  ConfirmGridReportSize(z, ConfirmReportSize, 0, 740000 + 365, 64, 1, [] {
     ADD_FAILURE() << "sampled";
     return 1;
   });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/console.h"
+#include "data/home_station.h"
 #include "data/loaders.h"
 #include "orbit/constants.h"
 #include "orbit/observer.h"
@@ -157,7 +158,7 @@ TEST(FindMaskPass, BoundsAreTheSecondsAboveTheMask) {
   InitConstants(z);
   ReadSettings(z);
   DeriveConstants(z);
-  LoadHomeStation(z);
+  ReadHomeStationFile(z);
   LoadElementSets(z);
   PrepareSatellites(z);
   LoadModes(z);

@@ -67,7 +67,6 @@ struct BadCase {
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 const char* const kNoAnswer = " No answer: end of input\n";
-const char* const kDaysWanted = " Number of days: a number from 0 to 366\n";
 
 // The element sets with ISS named plainly, so that a mode block can name it.
 void PlainIss(Sandbox& b) {

@@ -148,7 +148,9 @@ struct Ending {
 class SignalAtAMoment : public ::testing::TestWithParam<std::tuple<Moment, Ending>> {};
 
 TEST_P(SignalAtAMoment, LeavesTheFilesWholeAndNoTemporary) {
-  const auto& [moment, ending] = GetParam();
+  // Named apart, not as a structured binding: clang 14 lets no lambda capture one.
+  const Moment& moment = std::get<0>(GetParam());
+  const Ending& ending = std::get<1>(GetParam());
   Sandbox box;
   box.WriteStandardFiles(test::ElementSets(10));
   WriteEarlierFiles(box);

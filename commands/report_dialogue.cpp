@@ -1,4 +1,4 @@
-#include "reports/report_dialogue.h"
+#include "commands/report_dialogue.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "sky/sun_moon_display.h"
+#include "commands/sun_moon_display.h"
 
 #include <cstdio>
 

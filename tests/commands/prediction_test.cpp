@@ -1,5 +1,5 @@
 // Commands p and P on a sandbox: a fixed instant, typed answers, reports in files.
-#include "reports/prediction.h"
+#include "commands/prediction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "commands/realtime.h"
 #include "reports/realtime.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "reports/satellite_dump.h"
+#include "commands/satellite_dump.h"
 
 #include <cstdio>
 

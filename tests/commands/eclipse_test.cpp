@@ -1,5 +1,5 @@
 // Command E on a sandbox: a fixed instant and typed answers.
-#include "reports/eclipse.h"
+#include "commands/eclipse.h"
 
 #include <gtest/gtest.h>
 

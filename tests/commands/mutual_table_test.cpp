@@ -1,6 +1,6 @@
 // Command m on a sandbox: a fixed instant, typed answers, the table taken apart by its
 // fixed columns.
-#include "reports/mutual_table.h"
+#include "commands/mutual_table.h"
 
 #include <gtest/gtest.h>
 

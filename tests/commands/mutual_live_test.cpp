@@ -1,4 +1,4 @@
-#include "reports/mutual_live.h"
+#include "commands/mutual_live.h"
 
 #include <gtest/gtest.h>
 

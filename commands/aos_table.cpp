@@ -1,4 +1,4 @@
-#include "orbit/aos_table.h"
+#include "commands/aos_table.h"
 
 #include <cstdio>
 

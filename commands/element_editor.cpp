@@ -1,4 +1,4 @@
-#include "orbit/element_editor.h"
+#include "commands/element_editor.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "data/selection.h"
+#include "commands/selection.h"
 
 #include <algorithm>
 #include <cstdio>

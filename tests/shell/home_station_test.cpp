@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <iterator>
 
-#include "data/loaders.h"
+#include "shell/home_station.h"
 #include "orbit/constants.h"
 #include "platform/fatal.h"
 #include "tests/support/harness.h"
