@@ -110,6 +110,9 @@ TEST_P(TrackEndingSignal, RestoresTheTerminalAndClosesTheConnection) {
   ASSERT_TRUE(zeq.Start({ZEQ_BINARY, "t", "ISS"}, sample.WorkDir()));
   ASSERT_TRUE(zeq.ReadUntil([](const std::string& out) { return CountOf(out, "rotator: connected (") >= 1; }, 20))
       << zeq.Output();
+  // The program sees the connection as soon as the kernel has it; the daemon's thread
+  // takes it from its accept queue a moment later.
+  for (int i = 0; i < 200 && !rotator.ClientConnected(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(rotator.ClientConnected());
   kill(zeq.Pid(), sig);
   int status = -1;
