@@ -26,6 +26,7 @@
 #include "orbit/search.h"
 #include "platform/clock.h"
 #include "shell/startup.h"
+#include "tests/orbit/reference_search.h"
 
 // Counts operator new calls, so that a benchmark can show it allocates nothing. Weak, so
 // that another counting definition in the same program takes precedence without a clash.
@@ -181,47 +182,6 @@ void BM_SearchSampleInFloorZone(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchSampleInFloorZone);
 
-// The search law, restated to count its samples (each sample is one propagation);
-// checked against FindAos/FindLos before it is used.
-template <typename Beyond>
-float CountedCrossing(State& z, Beyond beyond, long& samples) {
-  auto sample = [&](float t) {
-    z.Time.CurrentDayFraction = t;
-    zeq::PropagateSatellite(z);
-    zeq::ComputeLookAngles(z);
-    ++samples;
-    return z.Look.Elevation;
-  };
-  auto floored = [&](float e) {
-    const float s = static_cast<float>(static_cast<double>(e) * e * z.Set.FindStep);
-    return s < z.Set.FindStepMinimum ? z.Set.FindStepMinimum : s;
-  };
-  float e = z.Look.Elevation, t = z.Time.CurrentDayFraction;
-  if (beyond(e)) return static_cast<float>(t * 24.0);
-  float step = static_cast<float>(static_cast<double>(e) * e * z.Set.FindStep), elapsed = 0, ep = e, tp = t;
-  while (!beyond(e)) {
-    ep = e;
-    tp = t;
-    t = static_cast<float>(static_cast<double>(t) + step);
-    elapsed = static_cast<float>(static_cast<double>(elapsed) + step);
-    if (!(elapsed <= 2.0)) return -1;
-    e = sample(t);
-    step = floored(e);
-  }
-  if (std::fabs(static_cast<double>(e)) >= z.Set.FindAngleError) {
-    t = tp;
-    e = ep;
-    const float fine = static_cast<float>(step / 10.0);
-    step = fine;
-    while (!beyond(e)) {
-      t = static_cast<float>(static_cast<double>(t) + step);
-      e = sample(t);
-      step = std::min(floored(e), fine);
-    }
-  }
-  return static_cast<float>(t * 24.0);
-}
-
 void BM_FindAosFindLos(benchmark::State& state) {
   Sandbox box;
   zeq::FixedClock clock(zeq::UtcInstant(2026, 11, 27, 12, 0, 0));
@@ -245,8 +205,8 @@ void BM_FindAosFindLos(benchmark::State& state) {
     const float aos = zeq::FindAos(*z);
     const float los = zeq::FindLos(*z);
     start(s);
-    const float countedAos = CountedCrossing(*z, rise, samples);
-    const float countedLos = CountedCrossing(*z, set, samples);
+    const float countedAos = zeq::test::ReferenceCrossing(*z, rise, &samples);
+    const float countedLos = zeq::test::ReferenceCrossing(*z, set, &samples);
     if (aos != countedAos || los != countedLos) {
       state.SkipWithError("sample counter disagrees with the search");
       std::fclose(sink);
@@ -319,9 +279,9 @@ void BM_FindAosFindLosByOrbit(benchmark::State& state) {
   for (float s : starts) {
     start(s);
     bounded += zeq::StaysBelowHorizon(*z, 2.0) || zeq::StaysAboveHorizon(*z, 2.0);
-    const float aos = CountedCrossing(*z, [](float e) { return e >= 0; }, samples);
+    const float aos = zeq::test::ReferenceCrossing(*z, [](float e) { return e >= 0; }, &samples);
     if (aos >= 0) {
-      CountedCrossing(*z, [](float e) { return e <= 0; }, samples);
+      zeq::test::ReferenceCrossing(*z, [](float e) { return e <= 0; }, &samples);
     }
   }
   size_t i = 0;

@@ -12,6 +12,7 @@
 #include "orbit/propagate.h"
 #include "orbit/search.h"
 #include "tests/orbit/orbit_fixture.h"
+#include "tests/orbit/reference_search.h"
 
 namespace zeq {
 namespace {
@@ -57,46 +58,6 @@ TEST(SearchSample, PositionAndElevationEqualTheWholeComputation) {
 namespace zeq {
 namespace {
 
-// The search law with whole samples (propagation and look angles, the elevation
-// itself at every sample): the reference for the searches' lighter samples.
-template <typename Beyond>
-float ReferenceCrossing(State& z, Beyond beyond) {
-  auto sample = [&](float t) {
-    z.Time.CurrentDayFraction = t;
-    PropagateSatellite(z);
-    ComputeLookAngles(z);
-    return z.Look.Elevation;
-  };
-  auto floored = [&](float e) {
-    const float s = static_cast<float>(static_cast<double>(e) * e * z.Set.FindStep);
-    return s < z.Set.FindStepMinimum ? z.Set.FindStepMinimum : s;
-  };
-  float e = z.Look.Elevation, t = z.Time.CurrentDayFraction;
-  if (beyond(e)) return static_cast<float>(t * 24.0);
-  float step = static_cast<float>(static_cast<double>(e) * e * z.Set.FindStep), elapsed = 0, ep = e, tp = t;
-  while (!beyond(e)) {
-    ep = e;
-    tp = t;
-    t = static_cast<float>(static_cast<double>(t) + step);
-    elapsed = static_cast<float>(static_cast<double>(elapsed) + step);
-    if (!(elapsed <= 2.0)) return -1;
-    e = sample(t);
-    step = floored(e);
-  }
-  if (std::fabs(static_cast<double>(e)) >= z.Set.FindAngleError) {
-    t = tp;
-    e = ep;
-    const float fine = static_cast<float>(step / 10.0);
-    step = fine;
-    while (!beyond(e)) {
-      t = static_cast<float>(static_cast<double>(t) + step);
-      e = sample(t);
-      step = std::min(floored(e), fine);
-    }
-  }
-  return static_cast<float>(t * 24.0);
-}
-
 TEST(SearchSample, SearchesFindWhatWholeSamplesFind) {
   // Step settings (minutes) that put the floor zone at 3, 13 and 40 degrees.
   const double settings[][2] = {{10, 0.5}, {60, 0.1}, {1, 0.5}};
@@ -119,8 +80,8 @@ TEST(SearchSample, SearchesFindWhatWholeSamplesFind) {
             test::Observe(*z);
           };
           start();
-          const float aos = ReferenceCrossing(*z, [](float e) { return e >= 0; });
-          const float los = aos >= 0 ? ReferenceCrossing(*z, [](float e) { return e <= 0; }) : 0;
+          const float aos = test::ReferenceCrossing(*z, [](float e) { return e >= 0; });
+          const float los = aos >= 0 ? test::ReferenceCrossing(*z, [](float e) { return e <= 0; }) : 0;
           const LookAngles atSet = z->Look;
           start();
           ASSERT_EQ(FindAos(*z, SearchBound::Skipped), aos);
