@@ -1,12 +1,14 @@
 // The live displays of the real program at a pseudo-terminal, treated roughly: random
 // keys, a window resize, a closed terminal. None may crash; each ends as q ends it
-// (status 0) and leaves the terminal in its own modes.
+// (status 0) and leaves the terminal in its own modes. Station control runs with both
+// daemons turned off, so no daemon of the machine is driven.
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ struct Display {
   std::vector<std::string> args;  // after the program
   const char* frameMark;          // a text every frame holds
   bool anyKeyEnds;                // false: only q ends it (M), other keys are commands
+  const char* stationIni = nullptr;  // station.ini of the data directory, or none
 };
 void PrintTo(const Display& d, std::ostream* os) { *os << d.name; }
 
@@ -32,6 +35,7 @@ const Display kDisplays[] = {
     {"Visible", {"r", "1"}, " GMT ", true},
     {"SunMoon", {"c", "1"}, "\x1b[2J", true},
     {"Mutual", {"M", "ISS", "1"}, " Home QTH\r\n", false},
+    {"StationControl", {"t", "ISS"}, "radio: none\r\n", true, "rotator none\nradio none\n"},
 };
 
 // CloseTerminal closes the terminal itself (its modes can no longer be read); HangUp
@@ -58,6 +62,7 @@ std::string RandomKeys(unsigned seed, bool anyKeyEnds) {
 TEST_P(LiveDisplayFaults, EndsAsForQWithTheTerminalRestored) {
   const auto& [display, rough] = GetParam();
   SampleCopy sample;
+  if (display.stationIni) std::ofstream(sample.WorkDir() + "/../zeq/station.ini") << display.stationIni;
   test::PtyProcess zeq;
   ASSERT_TRUE(zeq.Open());
   termios before{}, now{};
