@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orbit/calendar.h"
+#include "orbit/kepler.h"
 #include "platform/text.h"
 
 namespace zeq {
@@ -15,10 +16,6 @@ inline float F(double x) { return static_cast<float>(x); }
 // Distance and period of the "sun" pseudo-satellite.
 constexpr float kSunDistanceKm = 149597870.0f;
 constexpr float kSunPeriodMinutes = 525600.0f;
-
-// A valid element set converges in a handful of iterations; the limit only keeps a
-// damaged one from looping for ever.
-constexpr int kKeplerIterationLimit = 100;
 
 // Rotates a celestial vector onto the Earth-fixed axes.
 inline void ToEarthFixed(const float (&v)[3], double cg, double sg, float (&out)[3]) {
@@ -105,7 +102,6 @@ void Propagate(State& z) {
   const double e = s.Eccentricity;
   const double meanMotion = s.MeanMotion;
   const double meanMotionPerSecond = s.MeanMotionPerSecond;
-  const double decayFactor = s.DecayFactor;
   const double ghaAtEpoch = z.Epoch.GhaAtEpoch;
 
   // 1. Time since epoch: whole days and fractions are differenced separately.
@@ -116,7 +112,10 @@ void Propagate(State& z) {
   const double t = daysSinceEpoch;
 
   // 2. Decay terms.
-  const float dt = F(decayFactor * 0.5 * t);
+  // A product or difference of two floats rounded to float is the same computed in
+  // float, as here and below, or in double and rounded: double carries more than twice
+  // a float's digits. Float saves the conversions on the way to the elevation.
+  const float dt = s.DecayFactor * 0.5f * daysSinceEpoch;
   const float kd = F(1.0 + 4.0 * dt);
   const float kdp = F(1.0 - 7.0 * dt);
 
@@ -138,50 +137,21 @@ void Propagate(State& z) {
 
   // 3, 4. Mean anomaly, less whole turns counted toward zero.
   const float m = F(s.MeanAnomaly + meanMotion * t * (1.0 - 3.0 * dt));
-  const double turns = std::trunc(static_cast<double>(m) / twoPi);
+  const double turns = WholeTurns(m, twoPi);
   const float meanAnomalyNow = F(m - turns * twoPi);
 
-  // 5. Kepler's equation by a third-order Newton iteration. The start value leans toward
-  // the side on which sin M is positive (M in [0, pi] or [-2 pi, -pi]; a float is never pi).
-  const double ma = meanAnomalyNow;
-  const bool sinNonNegative = ma >= 0 ? ma <= kPiExact : ma <= -kPiExact;
-  float ea = F(ma + 0.85 * e * (sinNonNegative ? 1.0 : -1.0));
-  double sinE = 0, cosE = 0;
-  bool converged = false;
-  for (int k = 0; k < kKeplerIterationLimit; ++k) {
-    const double ed = ea;
-    const SinCos sc = SinCosOf(ed);
-    sinE = sc.sin;
-    cosE = sc.cos;
-    const float se = F(e * sinE);
-    const float f = F(ed - se - ma);
-    if (std::fabs(static_cast<double>(f)) <= 1e-5) {
-      converged = true;
-      break;
-    }
-    const float ke = F(e * cosE);
-    const float den = F(1.0 - ke);
-    float d = F(-f / static_cast<double>(den));
-    d = F(-f / (den + d * static_cast<double>(se) / 2.0));
-    d = F(-f / (den + d * static_cast<double>(se) / 2.0 + static_cast<double>(d) * d * ke / 6.0));
-    ea = F(ed + d);
-  }
-  if (!converged) {
-    const SinCos sc = SinCosOf(ea);
-    sinE = sc.sin;
-    cosE = sc.cos;
-  }
+  // 5. Kepler's equation.
+  const AnomalyTerms k = SolveKepler(meanAnomalyNow, e);
 
-  // 6, 7. Distance, orbit-plane position and velocity (the sine and cosine of the final E
-  // are those of the last convergence test).
-  const float ce = F(cosE);
-  const float se = F(sinE);
+  // 6, 7. Distance, orbit-plane position and velocity.
+  const float ce = k.cosE;
+  const float se = k.sinE;
   const float den = F(1.0 - e * ce);
   const float a = F(static_cast<double>(s.SemiMajorAxis) * kd);
   const float b = F(static_cast<double>(s.SemiMinorAxis) * kd);
   const float distance = F(static_cast<double>(a) * den);
   const float x = F(a * (ce - e));
-  const float y = F(static_cast<double>(b) * se);
+  const float y = b * se;
   float vx = 0, vy = 0;
   if constexpr (kWhole) {
     vx = F(-static_cast<double>(a) * se * meanMotionPerSecond / den);
