@@ -18,6 +18,48 @@ const char* SkipBlanks(const char* p) {
   return p;
 }
 
+// The decimal number in [begin, end) (sign, digits, point, exponent, as ReadDecimal
+// has checked them) when it is exactly what strtod gives, the nearest double: its
+// digits form a whole number below 2^53 and its power of ten is at most 10^22, so that
+// both are exact doubles and the one product or quotient is the only rounding. False for
+// any other number, which strtod then reads. The element files' fields all take this way.
+bool ExactDecimal(const char* begin, const char* end, double* value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr unsigned long long kExactLimit = 1ull << 53;
+  const char* p = begin;
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  unsigned long long digits = 0;
+  int scale = 0;  // the power of ten of the last digit read
+  bool point = false;
+  for (; p != end && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.') {
+      point = true;
+      continue;
+    }
+    if (digits >= kExactLimit / 10) return false;  // leaves room for one more digit
+    digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (point) --scale;
+  }
+  if (p != end) {  // the exponent, at most a few digits in any file of the program
+    ++p;
+    const bool below = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    int exponent = 0;
+    for (; p != end; ++p) {
+      if (exponent > 1000) return false;
+      exponent = exponent * 10 + (*p - '0');
+    }
+    scale += below ? -exponent : exponent;
+  }
+  if (scale < -22 || scale > 22) return false;
+  const double whole = static_cast<double>(digits);
+  const double v = scale >= 0 ? whole * kPowers[scale] : whole / kPowers[-scale];
+  *value = negative ? -v : v;
+  return true;
+}
+
 }  // namespace
 
 bool PrefixEqualNoCase(const char* text, const char* prefix, int n) {
@@ -61,9 +103,12 @@ bool ReadDecimal(const char* text, double* value, const char** end) {
       p = q;
     }
   }
-  // strtod reads exactly this decimal form here: the copy holds nothing else.
-  const std::string number(start, p);
-  const double v = std::strtod(number.c_str(), nullptr);
+  double v = 0;
+  if (!ExactDecimal(start, p, &v)) {
+    // strtod reads exactly this decimal form here: the copy holds nothing else.
+    const std::string number(start, p);
+    v = std::strtod(number.c_str(), nullptr);
+  }
   if (!std::isfinite(v)) return false;
   *value = v;
   if (end) *end = p;
