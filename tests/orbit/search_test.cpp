@@ -240,6 +240,9 @@ TEST(PrintTimeOfDay, WeekdayAndDurationForms) {
       {0, 2, "     Tuesday 00:00:00"},
       {49.25f, 5, "      Sunday 01:15:00"},
       {50.0f, -1, "02:02:00:00"},
+      // Beyond two digits and below zero the parts print as printf prints them.
+      {2450.5f, -1, "102:02:30:00"},
+      {-0.5f, -1, "00:00:-30:00"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Printed(c.hours, c.weekday), c.text) << c.hours << " " << c.weekday;
