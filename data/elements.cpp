@@ -83,7 +83,9 @@ void StoreTwoLineName(Satellite& s, const char* line) {
   int n = std::min(static_cast<int>(std::strlen(line)), kTwoLineNameRoom);
   if (!IsBlank(line))
     while (n > 0 && line[n - 1] == ' ') --n;
-  std::snprintf(s.Name, kNameRoom, "%.*s", n, line);
+  const int stored = std::min(n, kNameRoom - 1);
+  std::memcpy(s.Name, line, static_cast<size_t>(stored));
+  s.Name[stored] = '\0';
 }
 
 // The lines of nasa.dat with their numbers; one line can be handed back.

@@ -1,5 +1,8 @@
 #include "platform/files.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,17 +76,42 @@ bool CanReplaceFile(const std::string& path) {
 
 bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd, int* stored) {
   int n = 0;
-  int c;
   bool any = false;
   bool end = false;
-  // The program has one thread: the stream's lock is not taken for every character.
-  while ((c = getc_unlocked(f)) != EOF) {
-    any = true;
-    if (c == '\n') {
-      end = true;
-      break;
+  int c;
+  if (room > 0) {
+    // fgets copies the line through the stream's buffer at once; the room is filled
+    // with line ends first, so that the length shows even past NUL bytes in the line:
+    // the first LF is the line's own when the terminator follows it, else a filler
+    // right after the terminator.
+    std::memset(buf, '\n', static_cast<size_t>(room) + 1);
+    if (std::fgets(buf, room + 1, f) != nullptr) {
+      any = true;
+      const char* lf = static_cast<const char*>(std::memchr(buf, '\n', static_cast<size_t>(room) + 1));
+      if (lf != nullptr && lf < buf + room && lf[1] == '\0') {
+        n = static_cast<int>(lf - buf);
+        end = true;
+      } else if (lf != nullptr) {
+        n = static_cast<int>(lf - buf) - 1;  // the stream ended within the room
+      } else {
+        n = room;  // the room is full: the rest of the line is read and dropped
+        while ((c = getc_unlocked(f)) != EOF) {
+          if (c == '\n') {
+            end = true;
+            break;
+          }
+        }
+      }
     }
-    if (n < room) buf[n++] = static_cast<char>(c);
+  } else {
+    // The program has one thread: the stream's lock is not taken for every character.
+    while ((c = getc_unlocked(f)) != EOF) {
+      any = true;
+      if (c == '\n') {
+        end = true;
+        break;
+      }
+    }
   }
   // A CR before the LF (or at the very end) belongs to the line end.
   if (n > 0 && buf[n - 1] == '\r') {

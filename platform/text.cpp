@@ -11,53 +11,12 @@ namespace zeq {
 
 namespace {
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+// The decimal digits, as isdigit gives them in the C locale the program runs in.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 const char* SkipBlanks(const char* p) {
   while (*p == ' ' || *p == '\t') ++p;
   return p;
-}
-
-// The decimal number in [begin, end) (sign, digits, point, exponent, as ReadDecimal
-// has checked them) when it is exactly what strtod gives, the nearest double: its
-// digits form a whole number below 2^53 and its power of ten is at most 10^22, so that
-// both are exact doubles and the one product or quotient is the only rounding. False for
-// any other number, which strtod then reads. The element files' fields all take this way.
-bool ExactDecimal(const char* begin, const char* end, double* value) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr unsigned long long kExactLimit = 1ull << 53;
-  const char* p = begin;
-  const bool negative = *p == '-';
-  if (*p == '+' || *p == '-') ++p;
-  unsigned long long digits = 0;
-  int scale = 0;  // the power of ten of the last digit read
-  bool point = false;
-  for (; p != end && *p != 'e' && *p != 'E'; ++p) {
-    if (*p == '.') {
-      point = true;
-      continue;
-    }
-    if (digits >= kExactLimit / 10) return false;  // leaves room for one more digit
-    digits = digits * 10 + static_cast<unsigned>(*p - '0');
-    if (point) --scale;
-  }
-  if (p != end) {  // the exponent, at most a few digits in any file of the program
-    ++p;
-    const bool below = *p == '-';
-    if (*p == '+' || *p == '-') ++p;
-    int exponent = 0;
-    for (; p != end; ++p) {
-      if (exponent > 1000) return false;
-      exponent = exponent * 10 + (*p - '0');
-    }
-    scale += below ? -exponent : exponent;
-  }
-  if (scale < -22 || scale > 22) return false;
-  const double whole = static_cast<double>(digits);
-  const double v = scale >= 0 ? whole * kPowers[scale] : whole / kPowers[-scale];
-  *value = negative ? -v : v;
-  return true;
 }
 
 }  // namespace
@@ -84,27 +43,55 @@ bool ReadDecimal(const char* text, double* value, const char** end) {
   if (end) *end = text;
   const char* p = SkipBlanks(text);
   const char* start = p;
+  const bool negative = *p == '-';
   if (*p == '+' || *p == '-') ++p;
-  const char* digits = p;
-  while (IsDigit(*p)) ++p;
-  bool any = p != digits;
+  // The digits are gathered as they are checked: while they form a whole number below
+  // 2^53 and the power of ten of the last one is at most 10^22 either way, both are
+  // exact doubles and one product or quotient gives the nearest double, strtod's value.
+  // Other numbers go to strtod. Every field of an element file takes the quick way.
+  constexpr unsigned long long kExactLimit = 1ull << 53;
+  unsigned long long digits = 0;
+  int scale = 0;  // the power of ten of the last digit gathered
+  bool exact = true;
+  auto gather = [&](char c) {
+    if (digits >= kExactLimit / 10) exact = false;  // leaves room for one more digit
+    if (exact) digits = digits * 10 + static_cast<unsigned>(c - '0');
+  };
+  const char* whole = p;
+  for (; IsDigit(*p); ++p) gather(*p);
+  bool any = p != whole;
   if (*p == '.') {
     ++p;
     const char* fraction = p;
-    while (IsDigit(*p)) ++p;
+    for (; IsDigit(*p); ++p) {
+      gather(*p);
+      --scale;
+    }
     any = any || p != fraction;
   }
   if (!any) return false;
   if (*p == 'e' || *p == 'E') {
     const char* q = p + 1;
+    const bool below = *q == '-';
     if (*q == '+' || *q == '-') ++q;
     if (IsDigit(*q)) {
-      while (IsDigit(*q)) ++q;
+      int exponent = 0;
+      for (; IsDigit(*q); ++q) {
+        if (exponent > 1000) exact = false;
+        else exponent = exponent * 10 + (*q - '0');
+      }
+      scale += below ? -exponent : exponent;
       p = q;
     }
   }
   double v = 0;
-  if (!ExactDecimal(start, p, &v)) {
+  if (exact && scale >= -22 && scale <= 22) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double w = static_cast<double>(digits);
+    v = scale >= 0 ? w * kPowers[scale] : w / kPowers[-scale];
+    if (negative) v = -v;
+  } else {
     // strtod reads exactly this decimal form here: the copy holds nothing else.
     const std::string number(start, p);
     v = std::strtod(number.c_str(), nullptr);
