@@ -30,7 +30,7 @@ bool PrefixEqualNoCase(const char* text, const char* prefix, int n) {
   return true;
 }
 
-bool IsBlank(const char* text) { return text[std::strspn(text, " \t")] == '\0'; }
+bool IsBlank(const char* text) { return *SkipBlanks(text) == '\0'; }
 
 TextSpan TrimBlanks(const char* text) {
   const char* start = SkipBlanks(text);
