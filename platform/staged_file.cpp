@@ -49,8 +49,7 @@ StagedFile::StagedFile(std::string path, Durability durability)
     : path_(std::move(path)), synced_(durability == Durability::Synced) {
   struct stat st{};
   existed_ = stat(path_.c_str(), &st) == 0;
-  // A directory can never be renamed over: the file cannot be staged at all.
-  if (existed_ && S_ISDIR(st.st_mode)) return;
+  finalIsDirectory_ = existed_ && S_ISDIR(st.st_mode);
   if (existed_ && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
     direct_ = true;
     stream_ = std::fopen(path_.c_str(), "w");

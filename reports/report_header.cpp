@@ -55,7 +55,7 @@ std::string PlotPath(const State& z, const char* kind, int n) {
 // would make the run several times slower.
 std::unique_ptr<StagedFile> MakePlotFile(const std::string& path) {
   auto file = std::make_unique<StagedFile>(path, StagedFile::Durability::Unsynced);
-  return file->Stream() ? std::move(file) : nullptr;
+  return file->Stream() && !file->FinalIsDirectory() ? std::move(file) : nullptr;
 }
 
 // The three files of a new block: azel and sbst stay open for the block's rows, rsst
