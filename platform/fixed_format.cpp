@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace zeq {
 
@@ -32,6 +33,12 @@ uint64_t ScaledUnits(double magnitude, double power) {
   return static_cast<uint64_t>(units);
 }
 
+// "00" to "99", for the digits two at a time.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 }  // namespace
 
 int FormatFixed(char* out, double value, int width, int decimals) {
@@ -41,23 +48,40 @@ int FormatFixed(char* out, double value, int width, int decimals) {
   if (decimals < 0 || decimals > 6 || !(std::fabs(value) < 1e9))
     return std::snprintf(out, kFixedRoom, "%*.*f", width, decimals, value);
   uint64_t units = ScaledUnits(std::fabs(value), kPowers[decimals]);
+  // The digits from the last one back, two at a time, the point after `decimals` of
+  // them; at least one digit before the point.
   char digits[24];
-  int n = 0;
-  for (int k = 0; k < decimals; ++k) {
-    digits[n++] = static_cast<char>('0' + units % 10);
+  char* p = digits + sizeof digits;
+  int left = decimals;
+  while (left >= 2) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (units % 100), 2);
+    units /= 100;
+    left -= 2;
+  }
+  if (left == 1) {
+    *--p = static_cast<char>('0' + units % 10);
     units /= 10;
   }
-  if (decimals > 0) digits[n++] = '.';
-  do {
-    digits[n++] = static_cast<char>('0' + units % 10);
-    units /= 10;
-  } while (units > 0);
-  if (std::signbit(value)) digits[n++] = '-';  // printf keeps the sign of -0.0001 and -0
-  int length = 0;
-  for (int pad = width - n; pad > 0; --pad) out[length++] = ' ';
-  while (n > 0) out[length++] = digits[--n];
-  out[length] = '\0';
-  return length;
+  if (decimals > 0) *--p = '.';
+  while (units >= 100) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (units % 100), 2);
+    units /= 100;
+  }
+  if (units >= 10) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * units, 2);
+  } else {
+    *--p = static_cast<char>('0' + units);
+  }
+  if (std::signbit(value)) *--p = '-';  // printf keeps the sign of -0.0001 and -0
+  const int n = static_cast<int>(digits + sizeof digits - p);
+  const int pad = width > n ? width - n : 0;
+  std::memset(out, ' ', static_cast<size_t>(pad));
+  std::memcpy(out + pad, p, static_cast<size_t>(n));
+  out[pad + n] = '\0';
+  return pad + n;
 }
 
 }  // namespace zeq

@@ -51,10 +51,14 @@ void WriteFootprint(State& z) {
   const double cosLon = F(std::cos(lon)), sinLon = F(std::sin(lon));
   const double cosBeta = F(std::cos(beta)), sinBeta = F(std::sin(beta));
   FILE* sbst = z.Report.SbstStream;
-  // Every line of the ring ends with the grid time, formatted once for the row.
+  // Every line of the ring ends with the grid time, formatted once for the row; the
+  // ring's lines are gathered and written in one piece.
   char hhmm[kFixedRoom];
   FormatGridHhmm(z, hhmm, sizeof hhmm);
   const size_t hhmmLength = std::strlen(hhmm);
+  constexpr size_t kLineRoom = 4 * kFixedRoom;
+  char ring[kMaxFootprint * kLineRoom];
+  size_t n = 0;
   for (int i = 0; i <= f.NumberofFootprint; ++i) {
     // The ring around the x axis, tilted to the latitude, then turned to the longitude.
     const double x0 = cosBeta;
@@ -70,20 +74,21 @@ void WriteFootprint(State& z) {
     f.Longitude[i] = F(Atan2ByConvention(z, F(y2), F(x2)) * degrees);
     if (sbst) {
       // " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and hhmm.
-      char line[4 * kFixedRoom];
-      int n = 0;
-      line[n++] = ' ';
-      n += FormatFixed(line + n, f.Latitude[i], 10, 3);
-      line[n++] = ' ';
-      n += FormatFixed(line + n, f.Longitude[i], 10, 3);
-      std::memcpy(line + n, "    0 ", 6);
-      n += 6;
-      std::memcpy(line + n, hhmm, hhmmLength);
-      n += hhmmLength;
-      line[n++] = '\n';
-      std::fwrite(line, 1, static_cast<size_t>(n), sbst);
+      char* line = ring + n;
+      size_t k = 0;
+      line[k++] = ' ';
+      k += static_cast<size_t>(FormatFixed(line + k, f.Latitude[i], 10, 3));
+      line[k++] = ' ';
+      k += static_cast<size_t>(FormatFixed(line + k, f.Longitude[i], 10, 3));
+      std::memcpy(line + k, "    0 ", 6);
+      k += 6;
+      std::memcpy(line + k, hhmm, hhmmLength);
+      k += hhmmLength;
+      line[k++] = '\n';
+      n += k;
     }
   }
+  if (sbst) std::fwrite(ring, 1, n, sbst);
 }
 
 void WritePrediction(State& z, float today, float startHour, float lastDay, ReportSizeCheck confirm) {
