@@ -49,9 +49,15 @@ int FormatFixed(char* out, double value, int width, int decimals) {
     return std::snprintf(out, kFixedRoom, "%*.*f", width, decimals, value);
   uint64_t units = ScaledUnits(std::fabs(value), kPowers[decimals]);
   // The digits from the last one back, two at a time, the point after `decimals` of
-  // them; at least one digit before the point.
-  char digits[24];
-  char* p = digits + sizeof digits;
+  // them; at least one digit before the point. They end at the middle of a row of
+  // blanks, so that the text with its padding is the `length` characters before the
+  // middle, copied out in one piece of fixed size (no call for a short copy).
+  constexpr int kHalf = 32;
+  static_assert(kHalf + 1 <= kFixedRoom && kFixedRoom - 24 + 1 <= kHalf);
+  char row[2 * kHalf];
+  std::memset(row, ' ', sizeof row);
+  char* const end = row + kHalf;
+  char* p = end;
   int left = decimals;
   while (left >= 2) {
     p -= 2;
@@ -76,12 +82,11 @@ int FormatFixed(char* out, double value, int width, int decimals) {
     *--p = static_cast<char>('0' + units);
   }
   if (std::signbit(value)) *--p = '-';  // printf keeps the sign of -0.0001 and -0
-  const int n = static_cast<int>(digits + sizeof digits - p);
-  const int pad = width > n ? width - n : 0;
-  std::memset(out, ' ', static_cast<size_t>(pad));
-  std::memcpy(out + pad, p, static_cast<size_t>(n));
-  out[pad + n] = '\0';
-  return pad + n;
+  const int n = static_cast<int>(end - p);
+  const int length = width > n ? width : n;
+  std::memcpy(out, end - length, kHalf);
+  out[length] = '\0';
+  return length;
 }
 
 }  // namespace zeq

@@ -82,7 +82,7 @@ void WriteFootprint(State& z) {
       k += static_cast<size_t>(FormatFixed(line + k, f.Longitude[i], 10, 3));
       std::memcpy(line + k, "    0 ", 6);
       k += 6;
-      std::memcpy(line + k, hhmm, hhmmLength);
+      std::memcpy(line + k, hhmm, sizeof hhmm);  // all of it: a fixed copy, the length counted below
       k += hhmmLength;
       line[k++] = '\n';
       n += k;
