@@ -24,7 +24,11 @@ void ExactProduct(double a, double b, double& hi, double& lo) {
 uint64_t ScaledUnits(double magnitude, double power) {
   double hi, lo;
   ExactProduct(magnitude, power, hi, lo);
-  double units = std::nearbyint(hi);  // ties to even in the default rounding mode
+  // nearbyint(hi) without the library call: hi lies in [0, 2^52), where adding 2^52
+  // leaves no fraction, so the sum is rounded to a whole number as nearbyint rounds
+  // (the current mode; to nearest, ties to even, by default).
+  constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+  double units = (hi + kNoFraction) - kNoFraction;
   const double offset = hi - units;   // exact: hi and units are close
   // Only when hi itself lies halfway does the small part decide the side; an exact tie
   // keeps nearbyint's even choice.
@@ -42,7 +46,7 @@ constexpr char kPairs[] =
 }  // namespace
 
 int FormatFixed(char* out, double value, int width, int decimals) {
-  constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  static constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
   if (width < 0) width = 0;
   if (width > kFixedRoom - 24) width = kFixedRoom - 24;
   if (decimals < 0 || decimals > 6 || !(std::fabs(value) < 1e9))

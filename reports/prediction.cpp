@@ -10,6 +10,7 @@
 #include "orbit/propagate.h"
 #include "platform/fatal.h"
 #include "platform/fixed_format.h"
+#include "reports/footprint_angles.h"
 #include "reports/prediction_row.h"
 #include "reports/report_grid.h"
 #include "reports/report_watch.h"
@@ -70,8 +71,9 @@ void WriteFootprint(State& z) {
     const double x2 = F(x1 * cosLon - y1 * sinLon);
     const double y2 = F(x1 * sinLon + y1 * cosLon);
     const double z2 = z1;
-    f.Latitude[i] = F(std::asin(ClampToUnit(z2)) * degrees);
-    f.Longitude[i] = F(Atan2ByConvention(z, F(y2), F(x2)) * degrees);
+    // F(asin(z2) degrees) and F(Atan2ByConvention(y2, x2) degrees), bit for bit.
+    f.Latitude[i] = RingLatitude(F(z2), degrees);
+    f.Longitude[i] = RingLongitude(z, F(y2), F(x2), degrees);
     if (sbst) {
       // " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and hhmm.
       char* line = ring + n;
