@@ -8,11 +8,11 @@ namespace zeq {
 
 namespace {
 
-// atan(k / 8) for k = 0 to 8, the centres of the reduction below.
+// atan(k / 16) for k = 0 to 16, the centres of the reduction below.
 struct Centres {
-  double angle[9];
+  double angle[17];
   Centres() {
-    for (int k = 0; k <= 8; ++k) angle[k] = std::atan(k / 8.0);
+    for (int k = 0; k <= 16; ++k) angle[k] = std::atan(k / 16.0);
   }
 };
 const Centres kCentres;
@@ -38,36 +38,24 @@ double SlackDegrees(double degrees, double value) {
 
 }  // namespace
 
-double CloseAtan2(double y, double x) {
-  const double ax = std::fabs(x), ay = std::fabs(y);
+double CloseAtan2(float y, float x) {
+  const double ax = std::fabs(static_cast<double>(x)), ay = std::fabs(static_cast<double>(y));
   const bool steep = ay > ax;
-  const double t = steep ? ax / ay : ay / ax;  // in (0, 1]
-  // atan(t) = atan(c) + atan(u) with c = k / 8 the nearest centre and
-  // u = (t - c) / (1 + t c), |u| <= 1/16; t - c is exact.
-  const int k = static_cast<int>(t * 8.0 + 0.5);
-  const double c = k / 8.0;
-  const double u = (t - c) / (1.0 + t * c);
-  const double u2 = u * u;
-  // The series of atan(u) to u^11: the next term, below (1/16)^13 / 13, is far under
-  // the error allowed.
+  const double low = steep ? ax : ay, high = steep ? ay : ax;  // t = low / high in (0, 1]
+  // atan(t) = atan(c) + atan(u) with c = k / 16 the centre nearest t and
+  // u = (t - c) / (1 + t c) = (low - c high) / (high + c low), with c high and c low
+  // exact. The centre comes from t in float (within 1e-7 of t), so |u| <= 1/32 + 1e-7.
+  const int k = static_cast<int>(static_cast<float>(low) / static_cast<float>(high) * 16.0f + 0.5f);
+  const double c = k * 0.0625;
+  const double u = (low - c * high) / (high + c * low);
+  // The series of atan(u) to u^9, its terms paired so that few steps wait on each
+  // other: the next term, below (1/32)^11 / 11, is far under the error allowed.
+  const double u2 = u * u, u4 = u2 * u2;
   const double series =
-      u * (1.0 + u2 * (-1.0 / 3 + u2 * (1.0 / 5 + u2 * (-1.0 / 7 + u2 * (1.0 / 9 + u2 * (-1.0 / 11))))));
-  double r = kCentres.angle[k] + series;
-  if (steep) r = kHalfPi - r;
-  if (x < 0) r = kPi - r;
-  return y < 0 ? -r : r;
-}
-
-float RingLatitude(float z, double degrees) {
-  const double zd = z;
-  if (zd > -1.0 && zd < 1.0 && zd != 0.0) {
-    // asin(z) = atan2(z, sqrt(1 - z^2)); (1 - z)(1 + z) is exact or nearly so for a
-    // float z, and the square root is correctly rounded.
-    const double value = CloseAtan2(zd, std::sqrt((1.0 - zd) * (1.0 + zd))) * degrees;
-    float stored;
-    if (OneFloat(value, SlackDegrees(degrees, value), stored)) return stored;
-  }
-  return static_cast<float>(std::asin(ClampToUnit(zd)) * degrees);
+      u * ((1.0 - u2 * (1.0 / 3)) + u4 * ((1.0 / 5 - u2 * (1.0 / 7)) + u4 * (1.0 / 9)));
+  const double t = kCentres.angle[k] + series;
+  const double fromX = steep ? kHalfPi - t : t;
+  return std::copysign(x < 0 ? kPi - fromX : fromX, y);
 }
 
 float RingLongitude(const State& state, float y, float x, double degrees) {

@@ -1,7 +1,6 @@
-// The latitude and longitude of the footprint ring's points, the values the library's
-// asin and atan2 give, found faster: a run of `p` with plot files works out 41 ring
-// points for every printed row (hundreds of thousands per run), and the two library
-// calls were most of that time.
+// The longitude of the footprint ring's points, the value the library's atan2 gives,
+// found faster: a run of `p` with plot files works out 41 ring points for every printed
+// row (hundreds of thousands per run), and atan2 was most of that time.
 //
 // An arctangent of its own, accurate to about 1e-15 rad, gives each angle within a
 // known slack of the library's; when the whole slack rounds to one float, that float is
@@ -17,11 +16,9 @@ namespace zeq {
 
 // atan2(y, x) for finite x and y, neither of them zero, within kCloseAtan2Error rad of
 // the true angle. The same sign as y (as atan2 for a y that is not zero).
-double CloseAtan2(double y, double x);
+double CloseAtan2(float y, float x);
 constexpr double kCloseAtan2Error = 1e-14;  // rad, with a wide margin over its own error
 
-// F(asin(ClampToUnit(z)) * degrees): the latitude of a point with unit z component.
-float RingLatitude(float z, double degrees);
 // F(Atan2ByConvention(state, y, x) * degrees): the longitude of the point (x, y).
 float RingLongitude(const State& state, float y, float x, double degrees);
 

@@ -60,6 +60,8 @@ void WriteFootprint(State& z) {
   constexpr size_t kLineRoom = 4 * kFixedRoom;
   char ring[kMaxFootprint * kLineRoom];
   size_t n = 0;
+  // The points first, in a loop of their own: they do not wait on each other, so the
+  // processor overlaps their arithmetic; then the lines.
   for (int i = 0; i <= f.NumberofFootprint; ++i) {
     // The ring around the x axis, tilted to the latitude, then turned to the longitude.
     const double x0 = cosBeta;
@@ -71,26 +73,27 @@ void WriteFootprint(State& z) {
     const double x2 = F(x1 * cosLon - y1 * sinLon);
     const double y2 = F(x1 * sinLon + y1 * cosLon);
     const double z2 = z1;
-    // F(asin(z2) degrees) and F(Atan2ByConvention(y2, x2) degrees), bit for bit.
-    f.Latitude[i] = RingLatitude(F(z2), degrees);
+    f.Latitude[i] = F(std::asin(ClampToUnit(z2)) * degrees);
+    // F(Atan2ByConvention(y2, x2) degrees), bit for bit.
     f.Longitude[i] = RingLongitude(z, F(y2), F(x2), degrees);
-    if (sbst) {
-      // " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and hhmm.
-      char* line = ring + n;
-      size_t k = 0;
-      line[k++] = ' ';
-      k += static_cast<size_t>(FormatFixed(line + k, f.Latitude[i], 10, 3));
-      line[k++] = ' ';
-      k += static_cast<size_t>(FormatFixed(line + k, f.Longitude[i], 10, 3));
-      std::memcpy(line + k, "    0 ", 6);
-      k += 6;
-      std::memcpy(line + k, hhmm, sizeof hhmm);  // all of it: a fixed copy, the length counted below
-      k += hhmmLength;
-      line[k++] = '\n';
-      n += k;
-    }
   }
-  if (sbst) std::fwrite(ring, 1, n, sbst);
+  if (!sbst) return;
+  for (int i = 0; i <= f.NumberofFootprint; ++i) {
+    // " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and hhmm.
+    char* line = ring + n;
+    size_t k = 0;
+    line[k++] = ' ';
+    k += static_cast<size_t>(FormatFixed(line + k, f.Latitude[i], 10, 3));
+    line[k++] = ' ';
+    k += static_cast<size_t>(FormatFixed(line + k, f.Longitude[i], 10, 3));
+    std::memcpy(line + k, "    0 ", 6);
+    k += 6;
+    std::memcpy(line + k, hhmm, sizeof hhmm);  // all of it: a fixed copy, the length counted below
+    k += hhmmLength;
+    line[k++] = '\n';
+    n += k;
+  }
+  std::fwrite(ring, 1, n, sbst);
 }
 
 void WritePrediction(State& z, float today, float startHour, float lastDay, ReportSizeCheck confirm) {

@@ -1,6 +1,6 @@
-// The footprint ring's latitudes and longitudes give exactly the floats of the library's
-// asin and atan2 (the plot files print them), over the whole range of their arguments
-// and at its edges; and the arctangent behind them is within its stated error.
+// The footprint ring's longitudes are exactly the floats of the library's atan2 (the
+// plot files print them), over the whole range of the arguments and at its edges; and
+// the arctangent behind them is within its stated error.
 #include "reports/footprint_angles.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,7 @@ namespace {
 
 inline float F(double x) { return static_cast<float>(x); }
 
-// The two expressions as the ring wrote them before.
-float LibraryLatitude(float z, double degrees) { return F(std::asin(ClampToUnit(z)) * degrees); }
+// The expression as the ring wrote it before.
 float LibraryLongitude(const State& s, float y, float x, double degrees) {
   return F(Atan2ByConvention(s, y, x) * degrees);
 }
@@ -36,26 +35,6 @@ class RingAngles : public ::testing::Test {
   std::unique_ptr<State> state;
   double degrees() const { return state->C.DegreesPerRadian; }
 };
-
-TEST_F(RingAngles, LatitudesAreTheLibrarysFloats) {
-  std::mt19937 random(11);
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-  std::uniform_int_distribution<int> exponent(-40, 0);
-  for (int k = 0; k < 2000000; ++k) {
-    // Evenly spread, and spread over the magnitudes (small latitudes, the poles' edges).
-    const float even = unit(random);
-    const float scaled = std::ldexp(unit(random), exponent(random));
-    const float nearPole = std::nextafter(1.0f, 0.0f) - std::ldexp(std::fabs(unit(random)), exponent(random) / 2);
-    for (float z : {even, scaled, nearPole, -nearPole})
-      ASSERT_TRUE(SameBits(RingLatitude(z, degrees()), LibraryLatitude(z, degrees()))) << z;
-  }
-  for (float z : {0.0f, -0.0f, 1.0f, -1.0f, 1.0000001f, -1.0000001f, std::nextafter(1.0f, 0.0f),
-                  std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min(),
-                  std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
-    const float ours = RingLatitude(z, degrees()), library = LibraryLatitude(z, degrees());
-    EXPECT_TRUE(SameBits(ours, library) || (std::isnan(ours) && std::isnan(library))) << z;
-  }
-}
 
 TEST_F(RingAngles, LongitudesAreTheLibrarysFloatsInBothConventions) {
   std::mt19937 random(12);
@@ -81,13 +60,13 @@ TEST_F(RingAngles, LongitudesAreTheLibrarysFloatsInBothConventions) {
 }
 
 TEST(CloseAtan2, WithinItsErrorOfTheLibrary) {
-  std::mt19937_64 random(13);
-  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::mt19937 random(13);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   double worst = 0;
   for (int k = 0; k < 1000000; ++k) {
-    const double x = unit(random), y = unit(random) * (k % 2 ? 1.0 : 1e-6);
+    const float x = unit(random), y = unit(random) * (k % 2 ? 1.0f : 1e-6f);
     if (x == 0 || y == 0) continue;
-    worst = std::max(worst, std::fabs(CloseAtan2(y, x) - std::atan2(y, x)));
+    worst = std::max(worst, std::fabs(CloseAtan2(y, x) - std::atan2(static_cast<double>(y), static_cast<double>(x))));
   }
   EXPECT_LT(worst, kCloseAtan2Error / 10) << "a wide margin under the stated error";
 }
