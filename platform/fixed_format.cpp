@@ -43,24 +43,17 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-}  // namespace
+// 10^i for i = 0 to 15.
+constexpr uint64_t kTens[] = {1ull,           10ull,           100ull,           1000ull,
+                              10000ull,       100000ull,       1000000ull,       10000000ull,
+                              100000000ull,   1000000000ull,   10000000000ull,   100000000000ull,
+                              1000000000000ull, 10000000000000ull, 100000000000000ull, 1000000000000000ull};
 
-int FormatFixed(char* out, double value, int width, int decimals) {
-  static constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  if (width < 0) width = 0;
-  if (width > kFixedRoom - 24) width = kFixedRoom - 24;
-  if (decimals < 0 || decimals > 6 || !(std::fabs(value) < 1e9))
-    return std::snprintf(out, kFixedRoom, "%*.*f", width, decimals, value);
-  uint64_t units = ScaledUnits(std::fabs(value), kPowers[decimals]);
-  // The digits from the last one back, two at a time, the point after `decimals` of
-  // them; at least one digit before the point. They end at the middle of a row of
-  // blanks, so that the text with its padding is the `length` characters before the
-  // middle, copied out in one piece of fixed size (no call for a short copy).
-  constexpr int kHalf = 32;
-  static_assert(kHalf + 1 <= kFixedRoom && kFixedRoom - 24 + 1 <= kHalf);
-  char row[2 * kHalf];
-  std::memset(row, ' ', sizeof row);
-  char* const end = row + kHalf;
+// Writes the digits of `units` back from `end`, the point after `decimals` of them and
+// at least one before it; returns where they begin. The integer type is the narrowest
+// that holds the units (a 32-bit division by a constant is the cheaper one).
+template <typename Unsigned>
+char* WriteDigits(char* end, Unsigned units, int decimals) {
   char* p = end;
   int left = decimals;
   while (left >= 2) {
@@ -85,11 +78,32 @@ int FormatFixed(char* out, double value, int width, int decimals) {
   } else {
     *--p = static_cast<char>('0' + units);
   }
-  if (std::signbit(value)) *--p = '-';  // printf keeps the sign of -0.0001 and -0
-  const int n = static_cast<int>(end - p);
+  return p;
+}
+
+}  // namespace
+
+int FormatFixed(char* out, double value, int width, int decimals) {
+  static constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (width < 0) width = 0;
+  if (width > kFixedRoom - 24) width = kFixedRoom - 24;
+  if (decimals < 0 || decimals > 6 || !(std::fabs(value) < 1e9))
+    return std::snprintf(out, kFixedRoom, "%*.*f", width, decimals, value);
+  const uint64_t units = ScaledUnits(std::fabs(value), kPowers[decimals]);
+  // Digits in all (at least one before the point), then the text's length with the
+  // point and the sign; the blanks before it are put down in one fixed piece (the
+  // text is at most 24 characters), the digits after them from the last one back.
+  int digits = decimals + 1;
+  while (digits < 16 && units >= kTens[digits]) ++digits;
+  const bool negative = std::signbit(value);  // printf keeps the sign of -0.0001 and -0
+  const int n = digits + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
   const int length = width > n ? width : n;
-  std::memcpy(out, end - length, kHalf);
-  out[length] = '\0';
+  std::memset(out, ' ', kFixedRoom - 24);
+  char* p = out + length;
+  *p = '\0';
+  p = units < (uint64_t{1} << 32) ? WriteDigits(p, static_cast<uint32_t>(units), decimals)
+                                  : WriteDigits(p, units, decimals);
+  if (negative) *--p = '-';
   return length;
 }
 

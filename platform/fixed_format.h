@@ -6,7 +6,7 @@
 namespace zeq {
 
 // Room for any text FormatFixed writes, with its terminator: `out` must have this
-// much even for a short text (which is copied out in a piece of fixed size).
+// much even for a short text (its leading blanks are put down in a piece of fixed size).
 constexpr int kFixedRoom = 48;
 
 // Writes `value` as printf's "%*.*f" with `width` (0 to 24) and `decimals` (0 to 6)
