@@ -81,6 +81,27 @@ char* WriteDigits(char* end, Unsigned units, int decimals) {
   return p;
 }
 
+// The numbers 0 to 999 as three characters: with leading blanks (a whole part) and with
+// leading zeros after the point (three decimals).
+struct Triples {
+  char blankLed[1000][4];
+  char dotted[1000][4];
+  constexpr Triples() : blankLed(), dotted() {
+    for (int i = 0; i < 1000; ++i) {
+      const char d[3] = {static_cast<char>('0' + i / 100), static_cast<char>('0' + i / 10 % 10),
+                         static_cast<char>('0' + i % 10)};
+      blankLed[i][0] = i >= 100 ? d[0] : ' ';
+      blankLed[i][1] = i >= 10 ? d[1] : ' ';
+      blankLed[i][2] = d[2];
+      dotted[i][0] = '.';
+      dotted[i][1] = d[0];
+      dotted[i][2] = d[1];
+      dotted[i][3] = d[2];
+    }
+  }
+};
+constexpr Triples kTriples;
+
 }  // namespace
 
 int FormatFixed(char* out, double value, int width, int decimals) {
@@ -90,12 +111,25 @@ int FormatFixed(char* out, double value, int width, int decimals) {
   if (decimals < 0 || decimals > 6 || !(std::fabs(value) < 1e9))
     return std::snprintf(out, kFixedRoom, "%*.*f", width, decimals, value);
   const uint64_t units = ScaledUnits(std::fabs(value), kPowers[decimals]);
+  const bool negative = std::signbit(value);  // printf keeps the sign of -0.0001 and -0
+  if (decimals == 3 && width >= 8 && units < 1000000) {
+    // The common case of the plot files (the footprint's angles): up to three digits,
+    // the point and three decimals, right-aligned in the width, from two tables.
+    const uint32_t whole = static_cast<uint32_t>(units) / 1000;
+    const uint32_t fraction = static_cast<uint32_t>(units) - whole * 1000;
+    std::memset(out, ' ', kFixedRoom - 24);
+    char* end = out + width;
+    *end = '\0';
+    std::memcpy(end - 4, kTriples.dotted[fraction], 4);
+    std::memcpy(end - 7, kTriples.blankLed[whole], 3);
+    if (negative) end[-5 - (whole >= 100 ? 3 : whole >= 10 ? 2 : 1)] = '-';
+    return width;
+  }
   // Digits in all (at least one before the point), then the text's length with the
   // point and the sign; the blanks before it are put down in one fixed piece (the
   // text is at most 24 characters), the digits after them from the last one back.
   int digits = decimals + 1;
   while (digits < 16 && units >= kTens[digits]) ++digits;
-  const bool negative = std::signbit(value);  // printf keeps the sign of -0.0001 and -0
   const int n = digits + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
   const int length = width > n ? width : n;
   std::memset(out, ' ', kFixedRoom - 24);
