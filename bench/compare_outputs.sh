@@ -51,7 +51,7 @@ echo "$runs runs compared ($instants instants, ${#stations[@]} stations, options
 # another, so later runs replace and remove the plot files of earlier ones.
 # AO-10's elements once more under a name that has the signal-to-noise estimate (its
 # two columns end the azel lines).
-plots=0 plotsDiffering=0
+plots=0 plotsDiffering=0 files=0 bytes=0
 for s in "${stations[@]}"; do
   read -r name _ <<<"$s"
   sed -i '4s/.*/1/' "$root/$name/zeq/zeq.ini"
@@ -72,6 +72,8 @@ for s in "${stations[@]}"; do
             >console.txt 2>&1; echo "status $?" >>console.txt)
         done
         plots=$((plots + 1))
+        files=$((files + $(find "$root/$name/new" -type f | wc -l)))
+        bytes=$((bytes + $(du -sb "$root/$name/new" | cut -f1)))
         if ! diff -r "$root/$name/old" "$root/$name/new" >/dev/null; then
           plotsDiffering=$((plotsDiffering + 1))
           echo "differs: $name zeq p $satellite at $at, $days days at step $step"
@@ -82,5 +84,5 @@ for s in "${stations[@]}"; do
   done
   sed -i '4s/.*/0/' "$root/$name/zeq/zeq.ini"
 done
-echo "$plots prediction runs with plot files compared, $plotsDiffering differ"
+echo "$plots prediction runs with plot files compared ($files files, $((bytes / 1000000)) MB), $plotsDiffering differ"
 [ "$differing" -eq 0 ] && [ "$plotsDiffering" -eq 0 ]
