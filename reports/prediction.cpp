@@ -60,8 +60,10 @@ void WriteFootprint(State& z) {
   constexpr size_t kLineRoom = 4 * kFixedRoom;
   char ring[kMaxFootprint * kLineRoom];
   size_t n = 0;
-  // The points first, in a loop of their own: they do not wait on each other, so the
-  // processor overlaps their arithmetic; then the lines.
+  // The points first, in loops of their own with short bodies: the points do not wait
+  // on each other, so the processor overlaps the arithmetic of several (the divisions
+  // of the arctangent above all); then the lines.
+  float ringX[kMaxFootprint], ringY[kMaxFootprint], ringZ[kMaxFootprint];
   for (int i = 0; i <= f.NumberofFootprint; ++i) {
     // The ring around the x axis, tilted to the latitude, then turned to the longitude.
     const double x0 = cosBeta;
@@ -70,13 +72,14 @@ void WriteFootprint(State& z) {
     const double x1 = F(x0 * cosLat - z0 * sinLat);
     const double z1 = F(x0 * sinLat + z0 * cosLat);
     const double y1 = y0;
-    const double x2 = F(x1 * cosLon - y1 * sinLon);
-    const double y2 = F(x1 * sinLon + y1 * cosLon);
-    const double z2 = z1;
-    f.Latitude[i] = F(std::asin(ClampToUnit(z2)) * degrees);
-    // F(Atan2ByConvention(y2, x2) degrees), bit for bit.
-    f.Longitude[i] = RingLongitude(z, F(y2), F(x2), degrees);
+    ringX[i] = F(x1 * cosLon - y1 * sinLon);
+    ringY[i] = F(x1 * sinLon + y1 * cosLon);
+    ringZ[i] = F(z1);
   }
+  for (int i = 0; i <= f.NumberofFootprint; ++i)
+    f.Latitude[i] = F(std::asin(ClampToUnit(ringZ[i])) * degrees);
+  // F(Atan2ByConvention(y, x) degrees), bit for bit.
+  for (int i = 0; i <= f.NumberofFootprint; ++i) f.Longitude[i] = RingLongitude(z, ringY[i], ringX[i], degrees);
   if (!sbst) return;
   for (int i = 0; i <= f.NumberofFootprint; ++i) {
     // " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and hhmm.
