@@ -81,26 +81,6 @@ char* WriteDigits(char* end, Unsigned units, int decimals) {
   return p;
 }
 
-// The numbers 0 to 999 as three characters: with leading blanks (a whole part) and with
-// leading zeros after the point (three decimals).
-struct Triples {
-  char blankLed[1000][4];
-  char dotted[1000][4];
-  constexpr Triples() : blankLed(), dotted() {
-    for (int i = 0; i < 1000; ++i) {
-      const char d[3] = {static_cast<char>('0' + i / 100), static_cast<char>('0' + i / 10 % 10),
-                         static_cast<char>('0' + i % 10)};
-      blankLed[i][0] = i >= 100 ? d[0] : ' ';
-      blankLed[i][1] = i >= 10 ? d[1] : ' ';
-      blankLed[i][2] = d[2];
-      dotted[i][0] = '.';
-      dotted[i][1] = d[0];
-      dotted[i][2] = d[1];
-      dotted[i][3] = d[2];
-    }
-  }
-};
-constexpr Triples kTriples;
 
 }  // namespace
 
@@ -120,8 +100,8 @@ int FormatFixed(char* out, double value, int width, int decimals) {
     std::memset(out, ' ', kFixedRoom - 24);
     char* end = out + width;
     *end = '\0';
-    std::memcpy(end - 4, kTriples.dotted[fraction], 4);
-    std::memcpy(end - 7, kTriples.blankLed[whole], 3);
+    std::memcpy(end - 4, kFixedTriples.dotted[fraction], 4);
+    std::memcpy(end - 7, kFixedTriples.blankLed[whole], 3);
     if (negative) end[-5 - (whole >= 100 ? 3 : whole >= 10 ? 2 : 1)] = '-';
     return width;
   }

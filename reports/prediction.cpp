@@ -86,9 +86,9 @@ void WriteFootprint(State& z) {
     char* line = ring + n;
     size_t k = 0;
     line[k++] = ' ';
-    k += static_cast<size_t>(FormatFixed(line + k, f.Latitude[i], 10, 3));
+    k += static_cast<size_t>(FormatFloatWidth10Decimals3(line + k, f.Latitude[i]));
     line[k++] = ' ';
-    k += static_cast<size_t>(FormatFixed(line + k, f.Longitude[i], 10, 3));
+    k += static_cast<size_t>(FormatFloatWidth10Decimals3(line + k, f.Longitude[i]));
     std::memcpy(line + k, "    0 ", 6);
     k += 6;
     std::memcpy(line + k, hhmm, sizeof hhmm);  // all of it: a fixed copy, the length counted below
