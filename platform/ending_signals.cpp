@@ -22,10 +22,17 @@ volatile sig_atomic_t slotUsed[kSlots];
 void (*volatile terminalRestore)() = nullptr;
 volatile sig_atomic_t hangUpEndsDisplay = 0;
 volatile sig_atomic_t hungUp = 0;
+// Depth of the EndingSignalsHeld now alive, and the signal that came meanwhile (0: none).
+volatile sig_atomic_t heldDepth = 0;
+volatile sig_atomic_t heldSignal = 0;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE};
 
 void OnEndingSignal(int sig) {
+  if (heldDepth > 0) {
+    heldSignal = sig;
+    return;
+  }
   const int saved = errno;
   if (void (*restore)() = terminalRestore) restore();
   if (sig == SIGHUP && hangUpEndsDisplay) {
@@ -57,6 +64,19 @@ void InstallEndingSignalHandlers() {
     sigfillset(&action.sa_mask);  // one cleanup at a time
     action.sa_flags = SA_RESTART;
     sigaction(sig, &action, nullptr);
+  }
+}
+
+EndingSignalsHeld::EndingSignalsHeld() { heldDepth = heldDepth + 1; }
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+  heldDepth = heldDepth - 1;
+  if (heldDepth > 0) return;
+  // A signal that comes from here on is handled at once; one noted before is raised
+  // now (its handler runs before raise returns).
+  if (const int sig = heldSignal) {
+    heldSignal = 0;
+    raise(sig);
   }
 }
 

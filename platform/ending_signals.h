@@ -17,6 +17,19 @@ void InstallEndingSignalHandlers();
 int RegisterTemporaryFile(const char* path);
 void ForgetTemporaryFile(int slot);
 
+// Holds the ending signals back for a few steps that must not be cut apart (a
+// temporary created and listed, an earlier file removed and the new one renamed into
+// its place), without a system call: while one of these lives, the handler only notes
+// a signal that comes, and the last one to go raises it again, so the usual cleanup
+// and end follow at once. Nests.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+};
+
 // The terminal restore that the handler calls first (async-signal-safe; null for none).
 void SetTerminalRestore(void (*restore)());
 

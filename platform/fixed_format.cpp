@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace zeq {
 
@@ -23,7 +24,11 @@ void ExactProduct(double a, double b, double& hi, double& lo) {
 uint64_t ScaledUnits(double magnitude, double power) {
   double hi, lo;
   ExactProduct(magnitude, power, hi, lo);
-  double units = std::nearbyint(hi);  // ties to even in the default rounding mode
+  // nearbyint(hi) without the library call: hi lies in [0, 2^52), where adding 2^52
+  // leaves no fraction, so the sum is rounded to a whole number as nearbyint rounds
+  // (the current mode; to nearest, ties to even, by default).
+  constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+  double units = (hi + kNoFraction) - kNoFraction;
   const double offset = hi - units;   // exact: hi and units are close
   // Only when hi itself lies halfway does the small part decide the side; an exact tie
   // keeps nearbyint's even choice.
@@ -32,31 +37,87 @@ uint64_t ScaledUnits(double magnitude, double power) {
   return static_cast<uint64_t>(units);
 }
 
+// "00" to "99", for the digits two at a time.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// 10^i for i = 0 to 15.
+constexpr uint64_t kTens[] = {1ull,           10ull,           100ull,           1000ull,
+                              10000ull,       100000ull,       1000000ull,       10000000ull,
+                              100000000ull,   1000000000ull,   10000000000ull,   100000000000ull,
+                              1000000000000ull, 10000000000000ull, 100000000000000ull, 1000000000000000ull};
+
+// Writes the digits of `units` back from `end`, the point after `decimals` of them and
+// at least one before it; returns where they begin. The integer type is the narrowest
+// that holds the units (a 32-bit division by a constant is the cheaper one).
+template <typename Unsigned>
+char* WriteDigits(char* end, Unsigned units, int decimals) {
+  char* p = end;
+  int left = decimals;
+  while (left >= 2) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (units % 100), 2);
+    units /= 100;
+    left -= 2;
+  }
+  if (left == 1) {
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  while (units >= 100) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (units % 100), 2);
+    units /= 100;
+  }
+  if (units >= 10) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * units, 2);
+  } else {
+    *--p = static_cast<char>('0' + units);
+  }
+  return p;
+}
+
+
 }  // namespace
 
 int FormatFixed(char* out, double value, int width, int decimals) {
-  constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  static constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
   if (width < 0) width = 0;
   if (width > kFixedRoom - 24) width = kFixedRoom - 24;
   if (decimals < 0 || decimals > 6 || !(std::fabs(value) < 1e9))
     return std::snprintf(out, kFixedRoom, "%*.*f", width, decimals, value);
-  uint64_t units = ScaledUnits(std::fabs(value), kPowers[decimals]);
-  char digits[24];
-  int n = 0;
-  for (int k = 0; k < decimals; ++k) {
-    digits[n++] = static_cast<char>('0' + units % 10);
-    units /= 10;
+  const uint64_t units = ScaledUnits(std::fabs(value), kPowers[decimals]);
+  const bool negative = std::signbit(value);  // printf keeps the sign of -0.0001 and -0
+  if (decimals == 3 && width >= 8 && units < 1000000) {
+    // The common case of the plot files (the footprint's angles): up to three digits,
+    // the point and three decimals, right-aligned in the width, from two tables.
+    const uint32_t whole = static_cast<uint32_t>(units) / 1000;
+    const uint32_t fraction = static_cast<uint32_t>(units) - whole * 1000;
+    std::memset(out, ' ', kFixedRoom - 24);
+    char* end = out + width;
+    *end = '\0';
+    std::memcpy(end - 4, kFixedTriples.dotted[fraction], 4);
+    std::memcpy(end - 7, kFixedTriples.blankLed[whole], 3);
+    if (negative) end[-5 - (whole >= 100 ? 3 : whole >= 10 ? 2 : 1)] = '-';
+    return width;
   }
-  if (decimals > 0) digits[n++] = '.';
-  do {
-    digits[n++] = static_cast<char>('0' + units % 10);
-    units /= 10;
-  } while (units > 0);
-  if (std::signbit(value)) digits[n++] = '-';  // printf keeps the sign of -0.0001 and -0
-  int length = 0;
-  for (int pad = width - n; pad > 0; --pad) out[length++] = ' ';
-  while (n > 0) out[length++] = digits[--n];
-  out[length] = '\0';
+  // Digits in all (at least one before the point), then the text's length with the
+  // point and the sign; the blanks before it are put down in one fixed piece (the
+  // text is at most 24 characters), the digits after them from the last one back.
+  int digits = decimals + 1;
+  while (digits < 16 && units >= kTens[digits]) ++digits;
+  const int n = digits + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
+  const int length = width > n ? width : n;
+  std::memset(out, ' ', kFixedRoom - 24);
+  char* p = out + length;
+  *p = '\0';
+  p = units < (uint64_t{1} << 32) ? WriteDigits(p, static_cast<uint32_t>(units), decimals)
+                                  : WriteDigits(p, units, decimals);
+  if (negative) *--p = '-';
   return length;
 }
 

@@ -3,9 +3,14 @@
 // conversion costs most of their time.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 namespace zeq {
 
-// Room for any text FormatFixed writes, with its terminator.
+// Room for any text FormatFixed writes, with its terminator: `out` must have this
+// much even for a short text (its leading blanks are put down in a piece of fixed size).
 constexpr int kFixedRoom = 48;
 
 // Writes `value` as printf's "%*.*f" with `width` (0 to 24) and `decimals` (0 to 6)
@@ -14,5 +19,45 @@ constexpr int kFixedRoom = 48;
 // units is the true one, to nearest with ties to even, as the C library rounds.
 // Values of 1e9 and beyond, not-a-number and infinities go to snprintf itself.
 int FormatFixed(char* out, double value, int width, int decimals);
+
+// The numbers 0 to 999 as three characters: with leading blanks (a whole part) and with
+// leading zeros after the point (three decimals).
+struct FixedTriples {
+  char blankLed[1000][4];
+  char dotted[1000][4];
+  constexpr FixedTriples() : blankLed(), dotted() {
+    for (int i = 0; i < 1000; ++i) {
+      const char d[3] = {static_cast<char>('0' + i / 100), static_cast<char>('0' + i / 10 % 10),
+                         static_cast<char>('0' + i % 10)};
+      blankLed[i][0] = i >= 100 ? d[0] : ' ';
+      blankLed[i][1] = i >= 10 ? d[1] : ' ';
+      blankLed[i][2] = d[2];
+      dotted[i][0] = '.';
+      dotted[i][1] = d[0];
+      dotted[i][2] = d[1];
+      dotted[i][3] = d[2];
+    }
+  }
+};
+inline constexpr FixedTriples kFixedTriples;
+
+// FormatFixed(out, value, 10, 3) for a float, inline: the footprint's angles, two on
+// each of hundreds of thousands of lines. A float times 1000 is exact in double, so
+// rounding it to a whole number (as nearbyint: adding 2^52 leaves no fraction) is
+// printf's rounding of the float's exact value. Below 1000 in magnitude from two tables,
+// the rest from FormatFixed.
+inline int FormatFloatWidth10Decimals3(char* out, float value) {
+  constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+  const double units = (std::fabs(static_cast<double>(value)) * 1000.0 + kNoFraction) - kNoFraction;
+  if (!(units < 1000000.0)) return FormatFixed(out, value, 10, 3);
+  const uint32_t whole = static_cast<uint32_t>(units) / 1000;
+  const uint32_t fraction = static_cast<uint32_t>(units) - whole * 1000;
+  std::memcpy(out, "          ", 10);
+  out[10] = '\0';
+  std::memcpy(out + 6, kFixedTriples.dotted[fraction], 4);
+  std::memcpy(out + 3, kFixedTriples.blankLed[whole], 3);
+  if (std::signbit(value)) out[5 - (whole >= 100 ? 3 : whole >= 10 ? 2 : 1)] = '-';  // as printf, -0 too
+  return 10;
+}
 
 }  // namespace zeq

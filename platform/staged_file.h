@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace zeq {
@@ -17,8 +18,8 @@ class StagedFile {
   // (the data files, which a power cut must not leave empty); Unsynced only renames (the
   // hundreds of plot files of a run, which a signal or a full disk still never leave cut).
   enum class Durability { Synced, Unsynced };
-  // Creates the temporary file in the directory of `path`; Stream() is null when it
-  // cannot be created.
+  // Creates the temporary file ("<path>.XXXXXX", six letters or digits) in the
+  // directory of `path`; Stream() is null when it cannot be created.
   explicit StagedFile(std::string path, Durability durability = Durability::Synced);
   // Removes the temporary file unless it was committed.
   ~StagedFile();
@@ -26,6 +27,9 @@ class StagedFile {
   StagedFile& operator=(const StagedFile&) = delete;
 
   FILE* Stream() const { return stream_; }
+  // True when `path` was a directory as the file was staged: Commit will fail, and a
+  // caller that can go on without the file may drop it at once.
+  bool FinalIsDirectory() const { return finalIsDirectory_; }
   // Checks every write (the stream's error flag), flushes the file to the disk (when
   // Synced), closes it and renames it to the final path. False on any error; the temporary file is then
   // removed and the final path is left as it was.
@@ -33,12 +37,16 @@ class StagedFile {
 
  private:
   void Discard();
+  static constexpr size_t kBufferBytes = BUFSIZ;
   std::string path_;
   std::string temporary_;
   FILE* stream_ = nullptr;
+  std::unique_ptr<char[]> buffer_;  // the stream's buffer, freed after the stream is closed
   int slot_ = -1;        // the temporary's slot in the signal handler's list
   bool direct_ = false;  // a device or a pipe, written in place
   bool synced_ = true;   // flushed to the disk before the rename
+  bool existed_ = false; // a file had the final name when the temporary was made
+  bool finalIsDirectory_ = false;
 };
 
 // A file written whole or not at all: the text goes to a staged file beside `path`,

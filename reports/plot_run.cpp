@@ -1,6 +1,8 @@
 #include "reports/plot_run.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
+#include "platform/fixed_format.h"
 #include "platform/staged_file.h"
 #include "reports/report_grid.h"
 
@@ -83,14 +86,53 @@ void StartPlotRun(State& z) {
   std::fputs("Rows: set date time sun\n", f);
 }
 
+namespace {
+
+// `v` as "%0*.0f" with `width` digits, for a whole number from 0 below 10^width;
+// false for anything else (a fraction, a negative zero, more digits), which printf
+// then writes.
+bool ZeroPadded(double v, int width, char*& out) {
+  double limit = 1;
+  for (int i = 0; i < width; ++i) limit *= 10;
+  if (!(v >= 0 && v < limit) || std::signbit(v) || v != std::floor(v)) return false;
+  long n = static_cast<long>(v);
+  for (int i = width - 1; i >= 0; --i, n /= 10) out[i] = static_cast<char>('0' + n % 10);
+  out += width;
+  return true;
+}
+
+}  // namespace
+
 void WritePlotRunRow(State& z) {
   FILE* f = z.Report.PlotRunStream;
   if (!f) return;
   const TimeState& t = z.Time;
-  std::fprintf(f, "%d %04.0f-%02d-%02.0f ", z.Report.PlotFileNumber, static_cast<double>(t.DateYear),
-               t.DateMonthIndex + 1, static_cast<double>(t.DateDayOfMonth));
-  PrintGridTime(z, f);
-  std::fprintf(f, " %s\n", Trimmed(z.Sun.EclipseStatus).c_str());
+  // "%d %04.0f-%02d-%02.0f " set, year, month and day, then the row's time and
+  // " %s\n" the Sun status without its blanks.
+  char row[4 * kFixedRoom];
+  char* p = row;
+  const int month = t.DateMonthIndex + 1;
+  p = std::to_chars(p, p + kFixedRoom, static_cast<int>(z.Report.PlotFileNumber)).ptr;  // as "%d"
+  *p++ = ' ';
+  if (!ZeroPadded(t.DateYear, 4, p)) p += std::snprintf(p, kFixedRoom, "%04.0f", static_cast<double>(t.DateYear));
+  *p++ = '-';
+  if (month < 0 || month > 99 || !ZeroPadded(month, 2, p)) p += std::snprintf(p, kFixedRoom, "%02d", month);
+  *p++ = '-';
+  if (!ZeroPadded(t.DateDayOfMonth, 2, p))
+    p += std::snprintf(p, kFixedRoom, "%02.0f", static_cast<double>(t.DateDayOfMonth));
+  *p++ = ' ';
+  FormatGridTime(z, p, kFixedRoom);
+  p += std::strlen(p);
+  *p++ = ' ';
+  // The status as Trimmed gives it: without the blanks around it.
+  const char* status = z.Sun.EclipseStatus;
+  const char* end = status + strnlen(status, sizeof z.Sun.EclipseStatus);
+  while (status < end && std::isspace(static_cast<unsigned char>(*status))) ++status;
+  while (end > status && std::isspace(static_cast<unsigned char>(end[-1]))) --end;
+  std::memcpy(p, status, static_cast<size_t>(end - status));
+  p += end - status;
+  *p++ = '\n';
+  std::fwrite(row, 1, static_cast<size_t>(p - row), f);
 }
 
 void ClosePlotRun(State& z) {

@@ -10,6 +10,7 @@
 #include "orbit/propagate.h"
 #include "platform/fatal.h"
 #include "platform/fixed_format.h"
+#include "reports/footprint_angles.h"
 #include "reports/prediction_row.h"
 #include "reports/report_grid.h"
 #include "reports/report_watch.h"
@@ -51,10 +52,18 @@ void WriteFootprint(State& z) {
   const double cosLon = F(std::cos(lon)), sinLon = F(std::sin(lon));
   const double cosBeta = F(std::cos(beta)), sinBeta = F(std::sin(beta));
   FILE* sbst = z.Report.SbstStream;
-  // Every line of the ring ends with the grid time, formatted once for the row.
+  // Every line of the ring ends with the grid time, formatted once for the row; the
+  // ring's lines are gathered and written in one piece.
   char hhmm[kFixedRoom];
   FormatGridHhmm(z, hhmm, sizeof hhmm);
   const size_t hhmmLength = std::strlen(hhmm);
+  constexpr size_t kLineRoom = 4 * kFixedRoom;
+  char ring[kMaxFootprint * kLineRoom];
+  size_t n = 0;
+  // The points first, in loops of their own with short bodies: the points do not wait
+  // on each other, so the processor overlaps the arithmetic of several (the divisions
+  // of the arctangent above all); then the lines.
+  float ringX[kMaxFootprint], ringY[kMaxFootprint], ringZ[kMaxFootprint];
   for (int i = 0; i <= f.NumberofFootprint; ++i) {
     // The ring around the x axis, tilted to the latitude, then turned to the longitude.
     const double x0 = cosBeta;
@@ -63,27 +72,31 @@ void WriteFootprint(State& z) {
     const double x1 = F(x0 * cosLat - z0 * sinLat);
     const double z1 = F(x0 * sinLat + z0 * cosLat);
     const double y1 = y0;
-    const double x2 = F(x1 * cosLon - y1 * sinLon);
-    const double y2 = F(x1 * sinLon + y1 * cosLon);
-    const double z2 = z1;
-    f.Latitude[i] = F(std::asin(ClampToUnit(z2)) * degrees);
-    f.Longitude[i] = F(Atan2ByConvention(z, F(y2), F(x2)) * degrees);
-    if (sbst) {
-      // " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and hhmm.
-      char line[4 * kFixedRoom];
-      int n = 0;
-      line[n++] = ' ';
-      n += FormatFixed(line + n, f.Latitude[i], 10, 3);
-      line[n++] = ' ';
-      n += FormatFixed(line + n, f.Longitude[i], 10, 3);
-      std::memcpy(line + n, "    0 ", 6);
-      n += 6;
-      std::memcpy(line + n, hhmm, hhmmLength);
-      n += hhmmLength;
-      line[n++] = '\n';
-      std::fwrite(line, 1, static_cast<size_t>(n), sbst);
-    }
+    ringX[i] = F(x1 * cosLon - y1 * sinLon);
+    ringY[i] = F(x1 * sinLon + y1 * cosLon);
+    ringZ[i] = F(z1);
   }
+  for (int i = 0; i <= f.NumberofFootprint; ++i)
+    f.Latitude[i] = F(std::asin(ClampToUnit(ringZ[i])) * degrees);
+  // F(Atan2ByConvention(y, x) degrees), bit for bit.
+  for (int i = 0; i <= f.NumberofFootprint; ++i) f.Longitude[i] = RingLongitude(z, ringY[i], ringX[i], degrees);
+  if (!sbst) return;
+  for (int i = 0; i <= f.NumberofFootprint; ++i) {
+    // " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and hhmm.
+    char* line = ring + n;
+    size_t k = 0;
+    line[k++] = ' ';
+    k += static_cast<size_t>(FormatFloatWidth10Decimals3(line + k, f.Latitude[i]));
+    line[k++] = ' ';
+    k += static_cast<size_t>(FormatFloatWidth10Decimals3(line + k, f.Longitude[i]));
+    std::memcpy(line + k, "    0 ", 6);
+    k += 6;
+    std::memcpy(line + k, hhmm, sizeof hhmm);  // all of it: a fixed copy, the length counted below
+    k += hhmmLength;
+    line[k++] = '\n';
+    n += k;
+  }
+  std::fwrite(ring, 1, n, sbst);
 }
 
 void WritePrediction(State& z, float today, float startHour, float lastDay, ReportSizeCheck confirm) {

@@ -70,6 +70,19 @@ void FormatGridHhmm(const State& z, char* out, int room) {
   std::snprintf(out, static_cast<size_t>(room), "%02.0f%02.0f", t.hour, t.minute);
 }
 
+void FormatGridTime(const State& z, char* out, int room) {
+  if (z.Report.StepMinutes >= 1) {
+    FormatGridHhmm(z, out, room);
+    return;
+  }
+  const TimeOfDay t = GridTimeInSeconds(z);
+  if (room >= 7 && TwoDigits(t.hour, out) && TwoDigits(t.minute, out + 2) && TwoDigits(t.second, out + 4)) {
+    out[6] = '\0';
+    return;
+  }
+  std::snprintf(out, static_cast<size_t>(room), "%02.0f%02.0f%02.0f", t.hour, t.minute, t.second);
+}
+
 double DaysSinceStart(const State& z) {
   const TimeState& t = z.Time;
   return (t.ClockHour + t.ClockMinute / 60.0) / 24.0 + (static_cast<double>(t.CurrentDayNumber) - z.Report.StartDayNumber);

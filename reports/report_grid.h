@@ -61,6 +61,8 @@ TimeOfDay GridTimeInSeconds(const State& z);
 
 // Prints the grid time as "hhmm" (steps of a minute or more) or "hhmmss" (shorter steps).
 void PrintGridTime(const State& z, FILE* stream);
+// The same text into `out` (room characters with the terminator).
+void FormatGridTime(const State& z, char* out, int room);
 // Prints the grid time as "hhmm", the label of the plot files.
 void PrintGridHhmm(const State& z, FILE* stream);
 // The same "hhmm" into `out` (room characters with the terminator).

@@ -50,13 +50,12 @@ std::string PlotPath(const State& z, const char* kind, int n) {
 }
 
 // A staged plot file, or null when it cannot be created (a directory of that name, a
-// working directory that cannot be written).
+// working directory that cannot be written: the staged file finds both out itself).
 // Not flushed to the disk one by one: a run writes hundreds of them, and a sync each
 // would make the run several times slower.
 std::unique_ptr<StagedFile> MakePlotFile(const std::string& path) {
-  if (!CanReplaceFile(path)) return nullptr;
   auto file = std::make_unique<StagedFile>(path, StagedFile::Durability::Unsynced);
-  return file->Stream() ? std::move(file) : nullptr;
+  return file->Stream() && !file->FinalIsDirectory() ? std::move(file) : nullptr;
 }
 
 // The three files of a new block: azel and sbst stay open for the block's rows, rsst

@@ -64,5 +64,28 @@ TEST(FormatFixed, RandomValuesAsPrintf) {
   }
 }
 
+// The inline writer of the footprint's floats: every float of a wide range of
+// exponents, the ties of every kind and the edges, as printf's "%10.3f".
+TEST(FormatFloatWidth10Decimals3, FloatsAsPrintf) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> angle(-1100, 1100);
+  std::uniform_int_distribution<int> sixteenths(-20000, 20000), exponent(-30, 12);
+  auto check = [](float v) {
+    char ours[kFixedRoom];
+    const int n = FormatFloatWidth10Decimals3(ours, v);
+    ASSERT_EQ(n, static_cast<int>(std::strlen(ours)));
+    ASSERT_EQ(std::string(ours), Printf(v, 10, 3)) << v;
+  };
+  for (int k = 0; k < 1000000; ++k) {
+    check(angle(random));
+    check(static_cast<float>(sixteenths(random)) / 16.0f);
+    check(std::ldexp(angle(random) / 1100, exponent(random)));
+  }
+  for (float v : {0.0f, -0.0f, 0.0005f, -0.0005f, 0.0015f, 0.0025f, -0.0004999f, 999.9995f, -999.9995f, 999.999f,
+                  -999.999f, 1000.0f, -1000.0f, 1e7f, -1e12f, std::numeric_limits<float>::infinity(),
+                  std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()})
+    check(v);
+}
+
 }  // namespace
 }  // namespace zeq

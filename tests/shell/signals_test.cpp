@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/reports/report_fixture.h"
 #include "tests/support/harness.h"
 
 namespace zeq {
@@ -200,6 +201,45 @@ TEST(SignalInChecksumPass, LeavesTheEarlierFileAndNoTemporary) {
     EXPECT_EQ(WTERMSIG(status), sig);
     ExpectEarlierFilesOnly(box, {"in.fifo"});
   }
+}
+
+// A prediction with plot files ended while it stages plot set after plot set (three
+// files a block, each created, listed for the cleanup, renamed over the earlier run's
+// file): at every moment the signal comes, no temporary is left, every set under its
+// own name is whole (ends with its line end) and the earlier run file stays as it was.
+TEST(SignalInPlotRun, LeavesNoTemporaryAndWholeSets) {
+  int stopped = 0;
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int delayMs : {0, 3, 11, 29}) {
+      SCOPED_TRACE(std::to_string(sig) + " after " + std::to_string(delayMs) + " ms");
+      Sandbox box;
+      box.WriteStandardFiles(test::ElementSets(10));
+      box.Write("zeq.ini", test::Ini(1));
+      box.WriteWork("plotrun.dat", "earlier\n");
+      for (const char* kind : {"azel", "sbst", "rsst"}) box.WriteWork(std::string(kind) + "0.dat", "earlier\n");
+      Child zeq;
+      ASSERT_TRUE(zeq.Start(box, {"p", "ISS"}));
+      ASSERT_TRUE(zeq.Type("\n60\n-10\nout.txt\ny\n"));
+      ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(box.WorkDir() + "rsst2.dat"); }))
+          << box.ReadWork("../child-output");
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      kill(zeq.Pid(), sig);
+      const int status = zeq.Wait();
+      ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+      EXPECT_EQ(WTERMSIG(status), sig);
+      stopped += 1;
+      EXPECT_EQ(box.ReadWork("plotrun.dat"), "earlier\n");
+      for (const std::string& name : Entries(box.WorkDir())) {
+        const size_t dot = name.rfind('.');
+        const bool temporary = dot != std::string::npos && name.size() - dot == 7 && dot >= 4 &&
+                               (name.compare(dot - 4, 4, ".dat") == 0 || name.compare(dot - 4, 4, ".txt") == 0);
+        EXPECT_FALSE(temporary) << "a staged temporary is left: " << name;
+        const std::string text = box.ReadWork(name);
+        EXPECT_TRUE(!text.empty() && text.back() == '\n') << name << " is cut";
+      }
+    }
+  }
+  EXPECT_EQ(stopped, 12);
 }
 
 // Ctrl-C at a prompt stops the command before anything is written.
