@@ -28,25 +28,6 @@ inline double Series(double t) {
   return ((c0 + c1 * t) + t2 * (c2 + c3 * t)) + t4 * (((c4 + c5 * t) + t2 * (c6 + c7 * t)) + t4 * c8);
 }
 
-// asin(x) / x = 1 + t Series(t) for t = x^2 in [0, 1/4] (|x| <= 1/2), as one polynomial
-// of degree 9 in pairs of terms: the product with x then gives the arcsine with the
-// sign of x (rounding is symmetric), in a shorter chain than x + x t Series(t).
-inline double RatioToArgument(double t) {
-  constexpr double c0 = 0.16666666666738632408;
-  constexpr double c1 = 0.074999999534297118592;
-  constexpr double c2 = 0.044642906474584963452;
-  constexpr double c3 = 0.030379945210024933077;
-  constexpr double c4 = 0.02241241772669543317;
-  constexpr double c5 = 0.016902683886393574666;
-  constexpr double c6 = 0.016864090273960119813;
-  constexpr double c7 = 0.0010675063150363117873;
-  constexpr double c8 = 0.028346745231833329288;
-  const double t2 = t * t;
-  const double t4 = t2 * t2;
-  const double t8 = t4 * t4;
-  return (((1.0 + c0 * t) + t2 * (c1 + c2 * t)) + t8 * (c7 + c8 * t)) + t4 * ((c3 + c4 * t) + t2 * (c5 + c6 * t));
-}
-
 // The arcsine of a in [0, 1] in double, within 2^-40 of the true value (relative).
 inline double OfNonNegative(double a) {
   constexpr double kHalfPi = 1.57079632679489661923;
@@ -66,8 +47,7 @@ inline double OfNonNegative(double a) {
 inline float ArcsineAsFloat(double x) {
   const double a = std::fabs(x);
   if (a <= 1.0) [[likely]] {
-    const double y =
-        a <= 0.5 ? x * arcsine_detail::RatioToArgument(x * x) : std::copysign(arcsine_detail::OfNonNegative(a), x);
+    const double y = std::copysign(arcsine_detail::OfNonNegative(a), x);
     constexpr double kMargin = 0x1p-38;
     const float low = static_cast<float>(y - y * kMargin);
     const float high = static_cast<float>(y + y * kMargin);
