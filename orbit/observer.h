@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "data/model.h"
-#include "orbit/arcsine.h"
 #include "orbit/constants.h"
 
 namespace zeq {
@@ -22,8 +21,9 @@ void ComputeLookAngles(State& z);
 void ComputeElevation(State& z);
 // Only Range, RangeUnit and UpComponent of ComputeElevation.
 void ComputeUpComponent(State& z);
-// The elevation (rad) that the look angles give for an UpComponent.
-inline float ElevationOfUp(float up) { return ArcsineAsFloat(ClampToUnit(up)); }
+// The elevation (rad) that the look angles give for an UpComponent. (The library's
+// arcsine: in the search sample it measured quicker than a polynomial of our own.)
+inline float ElevationOfUp(float up) { return static_cast<float>(std::asin(ClampToUnit(up))); }
 // Squint (deg) and range rate (km/s) for the same instant and location.
 void ComputeSquintAndRangeRate(State& z);
 // Mean anomaly in 256ths and the mode whose window holds it (last match wins).

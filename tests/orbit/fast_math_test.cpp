@@ -1,7 +1,6 @@
-// The arcsine of the elevation and the reduction of the hour angle avoid the library
-// calls; their results must be the library's, bit for bit, or every search and table
-// would move. (Every float in [-1, 1] was compared once, with GCC -O2/-O3 and clang:
-// no difference; here every 251st float, the boundaries and the near misses.)
+// The reductions of the hour angle and of the mean anomaly avoid the library calls;
+// their results must be the library's, bit for bit, or every search and table would
+// move.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,43 +9,12 @@
 #include <limits>
 #include <random>
 
-#include "orbit/arcsine.h"
 #include "orbit/constants.h"
 
 namespace zeq {
 namespace {
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-TEST(ArcsineAsFloat, EqualsTheLibraryRoundedToFloat) {
-  long compared = 0, differing = 0;
-  auto check = [&](float x) {
-    ++compared;
-    if (!SameBits(ArcsineAsFloat(x), static_cast<float>(std::asin(static_cast<double>(x))))) {
-      if (++differing < 5) ADD_FAILURE() << "asin(" << x << ")";
-    }
-  };
-  const uint32_t one = 0x3f800000u;
-  for (uint32_t bits = 0; bits <= one; bits += 251) {
-    for (uint32_t sign : {0u, 0x80000000u}) {
-      const uint32_t u = bits | sign;
-      float x;
-      std::memcpy(&x, &u, sizeof x);
-      check(x);
-    }
-  }
-  // The branch point, the ends and their neighbours, signed zeros.
-  for (float x : {0.5f, 1.0f, 0.0f}) {
-    for (float y : {x, std::nextafter(x, 0.0f), std::nextafter(x, 2.0f)}) {
-      check(y);
-      check(-y);
-    }
-  }
-  EXPECT_EQ(differing, 0) << compared << " compared";
-  EXPECT_TRUE(std::signbit(ArcsineAsFloat(-0.0)));
-  EXPECT_TRUE(std::isnan(ArcsineAsFloat(std::numeric_limits<double>::quiet_NaN())));
-}
 
 TEST(RemainderOfTurn, EqualsTheLibraryRemainder) {
   long differing = 0;
