@@ -7,6 +7,7 @@
 #include "orbit/horizon_bound.h"
 #include "orbit/observer.h"
 #include "orbit/propagate.h"
+#include "platform/fixed_format.h"
 
 namespace zeq {
 
@@ -132,17 +133,6 @@ float FindCrossing(State& z, Beyond beyond, StaysBefore staysBefore, SearchBound
   return F(t * 24.0);
 }
 
-// The two characters "%02.0f" prints for a whole number from 0 to 99 (not -0): the
-// times of the tables, without the floating-point formatter. False for anything else,
-// which printf then prints.
-bool TwoDigits(char* out, float v) {
-  if (!(v >= 0 && v < 100) || std::signbit(v) || v != std::trunc(v)) return false;
-  const int n = static_cast<int>(v);
-  out[0] = static_cast<char>('0' + n / 10);
-  out[1] = static_cast<char>('0' + n % 10);
-  return true;
-}
-
 }  // namespace
 
 float FindAos(State& z, SearchBound bound) {
@@ -170,13 +160,14 @@ void PrintTimeOfDay(State& z, float hours, FILE* stream, int16_t weekday) {
     std::fprintf(stream, "%12s ", WeekdayNames[day]);
   } else {
     char text[3] = {0, 0, ':'};
-    if (TwoDigits(text, p.SplitDays))
+    if (FormatTwoDigits(text, p.SplitDays))
       std::fwrite(text, 1, sizeof text, stream);
     else
       std::fprintf(stream, "%02.0f:", static_cast<double>(p.SplitDays));
   }
   char text[8] = {0, 0, ':', 0, 0, ':', 0, 0};
-  if (TwoDigits(text, p.SplitHours) && TwoDigits(text + 3, p.SplitMinutes) && TwoDigits(text + 6, p.SplitSeconds))
+  if (FormatTwoDigits(text, p.SplitHours) && FormatTwoDigits(text + 3, p.SplitMinutes) &&
+      FormatTwoDigits(text + 6, p.SplitSeconds))
     std::fwrite(text, 1, sizeof text, stream);
   else
     std::fprintf(stream, "%02.0f:%02.0f:%02.0f", static_cast<double>(p.SplitHours),

@@ -20,6 +20,17 @@ constexpr int kFixedRoom = 48;
 // Values of 1e9 and beyond, not-a-number and infinities go to snprintf itself.
 int FormatFixed(char* out, double value, int width, int decimals);
 
+// The two characters "%02.0f" prints for a whole number from 0 to 99 (not -0), put at
+// `out` (no terminator): the times of the tables and reports. False for anything else
+// (a fraction, a negative zero, three digits), which printf then prints.
+inline bool FormatTwoDigits(char* out, double v) {
+  if (!(v >= 0 && v < 100) || std::signbit(v) || v != std::trunc(v)) return false;
+  const int n = static_cast<int>(v);
+  out[0] = static_cast<char>('0' + n / 10);
+  out[1] = static_cast<char>('0' + n % 10);
+  return true;
+}
+
 // The numbers 0 to 999 as three characters: with leading blanks (a whole part) and with
 // leading zeros after the point (three decimals).
 struct FixedTriples {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/fixed_format.h"
+
 namespace zeq {
 
 int StepsPerHour(double stepMinutes) {
@@ -34,36 +36,20 @@ TimeOfDay GridTimeInSeconds(const State& z) {
 }
 
 void PrintGridTime(const State& z, FILE* stream) {
-  if (z.Report.StepMinutes >= 1) {
-    PrintGridHhmm(z, stream);
-    return;
-  }
-  const TimeOfDay t = GridTimeInSeconds(z);
-  std::fprintf(stream, "%02.0f%02.0f%02.0f", t.hour, t.minute, t.second);
+  char text[kFixedRoom];
+  FormatGridTime(z, text, sizeof text);
+  std::fputs(text, stream);
 }
 
 void PrintGridHhmm(const State& z, FILE* stream) {
-  const TimeOfDay t = GridTimeInMinutes(z);
-  std::fprintf(stream, "%02.0f%02.0f", t.hour, t.minute);
+  char text[kFixedRoom];
+  FormatGridHhmm(z, text, sizeof text);
+  std::fputs(text, stream);
 }
-
-namespace {
-
-// Two digits of a whole number in [0, 100), as "%02.0f" prints it; false otherwise
-// (a fraction, a negative zero or anything wider goes to printf).
-bool TwoDigits(double v, char* out) {
-  if (!(v >= 0 && v < 100) || std::signbit(v) || v != std::floor(v)) return false;
-  const int n = static_cast<int>(v);
-  out[0] = static_cast<char>('0' + n / 10);
-  out[1] = static_cast<char>('0' + n % 10);
-  return true;
-}
-
-}  // namespace
 
 void FormatGridHhmm(const State& z, char* out, int room) {
   const TimeOfDay t = GridTimeInMinutes(z);
-  if (room >= 5 && TwoDigits(t.hour, out) && TwoDigits(t.minute, out + 2)) {
+  if (room >= 5 && FormatTwoDigits(out, t.hour) && FormatTwoDigits(out + 2, t.minute)) {
     out[4] = '\0';
     return;
   }
@@ -76,7 +62,8 @@ void FormatGridTime(const State& z, char* out, int room) {
     return;
   }
   const TimeOfDay t = GridTimeInSeconds(z);
-  if (room >= 7 && TwoDigits(t.hour, out) && TwoDigits(t.minute, out + 2) && TwoDigits(t.second, out + 4)) {
+  if (room >= 7 && FormatTwoDigits(out, t.hour) && FormatTwoDigits(out + 2, t.minute) &&
+      FormatTwoDigits(out + 4, t.second)) {
     out[6] = '\0';
     return;
   }
