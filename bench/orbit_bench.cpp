@@ -120,7 +120,10 @@ std::unique_ptr<State> IssScene(const Sandbox& box, zeq::FixedClock& clock, FILE
   return z;
 }
 
-void BM_PropagateAndLookAngles(benchmark::State& state) {
+// Runs `sample` on the ISS from Munich once per iteration, a second later each time
+// over two days; counts what it allocates.
+template <typename Sample>
+void SampleIssEverySecond(benchmark::State& state, Sample sample) {
   Sandbox box;
   zeq::FixedClock clock(zeq::UtcInstant(2026, 11, 27, 12, 0, 0));
   FILE* sink = std::fopen("/dev/null", "w");
@@ -128,57 +131,43 @@ void BM_PropagateAndLookAngles(benchmark::State& state) {
   float t = 0.25f;
   const long before = g_allocations.load();
   for (auto _ : state) {
-    t += 1.0f / 86400;  // a second later each time
+    t += 1.0f / 86400;
     if (t > 2) t = 0.25f;
     z->Time.CurrentDayFraction = t;
-    zeq::PropagateSatellite(*z);
-    zeq::ComputeLookAngles(*z);
-    benchmark::DoNotOptimize(z->Look.Elevation);
-    benchmark::DoNotOptimize(z->Look.Azimuth);
+    sample(*z);
   }
   state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);
   std::fclose(sink);
+}
+
+void BM_PropagateAndLookAngles(benchmark::State& state) {
+  SampleIssEverySecond(state, [](State& z) {
+    zeq::PropagateSatellite(z);
+    zeq::ComputeLookAngles(z);
+    benchmark::DoNotOptimize(z.Look.Elevation);
+    benchmark::DoNotOptimize(z.Look.Azimuth);
+  });
 }
 BENCHMARK(BM_PropagateAndLookAngles);
 
 // One sample of the rise/set search: the position and the elevation, nothing else.
 void BM_SearchSample(benchmark::State& state) {
-  Sandbox box;
-  zeq::FixedClock clock(zeq::UtcInstant(2026, 11, 27, 12, 0, 0));
-  FILE* sink = std::fopen("/dev/null", "w");
-  auto z = IssScene(box, clock, sink);
-  float t = 0.25f;
-  const long before = g_allocations.load();
-  for (auto _ : state) {
-    t += 1.0f / 86400;  // a second later each time
-    if (t > 2) t = 0.25f;
-    z->Time.CurrentDayFraction = t;
-    zeq::PropagatePosition(*z);
-    zeq::ComputeElevation(*z);
-    benchmark::DoNotOptimize(z->Look.Elevation);
-  }
-  state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);
-  std::fclose(sink);
+  SampleIssEverySecond(state, [](State& z) {
+    zeq::PropagatePosition(z);
+    zeq::ComputeElevation(z);
+    benchmark::DoNotOptimize(z.Look.Elevation);
+  });
 }
 BENCHMARK(BM_SearchSample);
 
 // A sample close to the horizon, where the step is the floor whatever the elevation:
 // the position and the up component, no arcsine.
 void BM_SearchSampleInFloorZone(benchmark::State& state) {
-  Sandbox box;
-  zeq::FixedClock clock(zeq::UtcInstant(2026, 11, 27, 12, 0, 0));
-  FILE* sink = std::fopen("/dev/null", "w");
-  auto z = IssScene(box, clock, sink);
-  float t = 0.25f;
-  for (auto _ : state) {
-    t += 1.0f / 86400;
-    if (t > 2) t = 0.25f;
-    z->Time.CurrentDayFraction = t;
-    zeq::PropagatePosition(*z);
-    zeq::ComputeUpComponent(*z);
-    benchmark::DoNotOptimize(z->Look.UpComponent);
-  }
-  std::fclose(sink);
+  SampleIssEverySecond(state, [](State& z) {
+    zeq::PropagatePosition(z);
+    zeq::ComputeUpComponent(z);
+    benchmark::DoNotOptimize(z.Look.UpComponent);
+  });
 }
 BENCHMARK(BM_SearchSampleInFloorZone);
 
