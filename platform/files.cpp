@@ -78,7 +78,7 @@ bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd, int* stored) {
   int n = 0;
   bool any = false;
   bool end = false;
-  int c;
+  bool full = room <= 0;  // the rest of the line is to be read and dropped
   if (room > 0) {
     // fgets copies the line through the stream's buffer at once; the room is filled
     // with line ends first, so that the length shows even past NUL bytes in the line:
@@ -94,18 +94,14 @@ bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd, int* stored) {
       } else if (lf != nullptr) {
         n = static_cast<int>(lf - buf) - 1;  // the stream ended within the room
       } else {
-        n = room;  // the room is full: the rest of the line is read and dropped
-        while ((c = getc_unlocked(f)) != EOF) {
-          if (c == '\n') {
-            end = true;
-            break;
-          }
-        }
+        n = room;
+        full = true;
       }
     }
-  } else {
+  }
+  if (full) {
     // The program has one thread: the stream's lock is not taken for every character.
-    while ((c = getc_unlocked(f)) != EOF) {
+    for (int c; (c = getc_unlocked(f)) != EOF;) {
       any = true;
       if (c == '\n') {
         end = true;
