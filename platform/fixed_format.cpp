@@ -95,14 +95,9 @@ int FormatFixed(char* out, double value, int width, int decimals) {
   if (decimals == 3 && width >= 8 && units < 1000000) {
     // The common case of the plot files (the footprint's angles): up to three digits,
     // the point and three decimals, right-aligned in the width, from two tables.
-    const uint32_t whole = static_cast<uint32_t>(units) / 1000;
-    const uint32_t fraction = static_cast<uint32_t>(units) - whole * 1000;
     std::memset(out, ' ', kFixedRoom - 24);
-    char* end = out + width;
-    *end = '\0';
-    std::memcpy(end - 4, kFixedTriples.dotted[fraction], 4);
-    std::memcpy(end - 7, kFixedTriples.blankLed[whole], 3);
-    if (negative) end[-5 - (whole >= 100 ? 3 : whole >= 10 ? 2 : 1)] = '-';
+    out[width] = '\0';
+    PutThousandths(out + width, static_cast<uint32_t>(units), negative);
     return width;
   }
   // Digits in all (at least one before the point), then the text's length with the

@@ -52,6 +52,17 @@ struct FixedTriples {
 };
 inline constexpr FixedTriples kFixedTriples;
 
+// The magnitude `units` / 1000 (below 1000) as "ddd.ddd" with blanks for the leading
+// zeros of the whole part, ending just before `end`, and a minus before its first digit
+// when `negative`; the characters before are left as they are.
+inline void PutThousandths(char* end, uint32_t units, bool negative) {
+  const uint32_t whole = units / 1000;
+  const uint32_t fraction = units - whole * 1000;
+  std::memcpy(end - 4, kFixedTriples.dotted[fraction], 4);
+  std::memcpy(end - 7, kFixedTriples.blankLed[whole], 3);
+  if (negative) end[-5 - (whole >= 100 ? 3 : whole >= 10 ? 2 : 1)] = '-';
+}
+
 // FormatFixed(out, value, 10, 3) for a float, inline: the footprint's angles, two on
 // each of hundreds of thousands of lines. A float times 1000 is exact in double, so
 // rounding it to a whole number (as nearbyint: adding 2^52 leaves no fraction) is
@@ -61,13 +72,9 @@ inline int FormatFloatWidth10Decimals3(char* out, float value) {
   constexpr double kNoFraction = 4503599627370496.0;  // 2^52
   const double units = (std::fabs(static_cast<double>(value)) * 1000.0 + kNoFraction) - kNoFraction;
   if (!(units < 1000000.0)) return FormatFixed(out, value, 10, 3);
-  const uint32_t whole = static_cast<uint32_t>(units) / 1000;
-  const uint32_t fraction = static_cast<uint32_t>(units) - whole * 1000;
   std::memcpy(out, "          ", 10);
   out[10] = '\0';
-  std::memcpy(out + 6, kFixedTriples.dotted[fraction], 4);
-  std::memcpy(out + 3, kFixedTriples.blankLed[whole], 3);
-  if (std::signbit(value)) out[5 - (whole >= 100 ? 3 : whole >= 10 ? 2 : 1)] = '-';  // as printf, -0 too
+  PutThousandths(out + 10, static_cast<uint32_t>(units), std::signbit(value));  // as printf, -0 too
   return 10;
 }
 
