@@ -14,8 +14,16 @@ void InitConstants(State& z);
 // so it runs exactly once, after InitConstants and the settings file.
 void DeriveConstants(State& z);
 
-// Whole part of x toward zero (-2.7 gives -2).
-double TruncateTowardZero(float x);
+// Whole part of x toward zero (-2.7 gives -2, -0.5 gives +0), as x - fmod(x, 1) gives it:
+// the calendar and the time splits call it for every date and time they print. Below
+// 2^31 the conversion to an integer cuts toward zero, and a cut to zero gives +0 as the
+// difference does; larger values, infinities and NaN take the difference itself.
+inline double TruncateTowardZero(float x) {
+  const double v = x;
+  if (std::fabs(v) < 2147483648.0) [[likely]]
+    return static_cast<double>(static_cast<int>(v));
+  return v - std::fmod(v, 1.0);
+}
 // Angle of (x, y) from the x axis toward the y axis: [0, 2 pi), or (-pi, pi] when
 // SignedAzimuth is set.
 double Atan2ByConvention(const State& z, float y, float x);
