@@ -258,26 +258,15 @@ struct State {
   TimeState Time{};
   ClockSnapshot Snapshot{};
 
-  // The large tables have no initialiser of their own: a State is either the program's
-  // static one (zero before start-up, and its pages cost nothing until the loaders write
-  // them) or value-initialised (std::make_unique<State>(), State{}), which zeroes them.
-  // A State declared without () would leave them undefined.
-  Satellite SatelliteTable[kMaxSatellites];
+  // The small members come first and the large tables last: the members with an
+  // initialiser then share a page or two, and a short run (a refused option, one
+  // report) touches few pages of the tables it does not use.
   int16_t SatelliteLast = -1;
-  ModeEntry Modes[kMaxSatellites][kMaxModes];
-  bool ModeBlockRead[kMaxSatellites];  // a mode.dat block named the satellite
-
-  QthLocation Qth[kMaxQth];  // Qth[0] is the home station
   int16_t QthLast = 0;
-
-  float MinLookAngleAzimuth[kMaxMinLookAngles];    // rad, ascending
-  float MinLookAngleElevation[kMaxMinLookAngles];  // rad
   int16_t MinLookAngleLast = -1;
-
   int16_t CurrentSatellite = -1;
   int16_t CurrentQth = 0;
   char ActiveMode[5]{};
-  char LastActiveMode[kMaxSatellites][5];  // per satellite: the mode its schedule last gave
 
   char InputLine[kLineRoom]{};
   char InputLine2[kLineRoom]{};
@@ -303,11 +292,8 @@ struct State {
   float AttitudeAlat = 0;  // rad, attitude latitude shown by the attitude commands
   float AttitudeAlon = 0;  // rad, attitude longitude shown by the attitude commands
 
-  // Real-time tables.
-  int16_t ActiveList[kMaxSatellites];
+  // Real-time tables: the counters (the tables are below).
   int16_t ActiveLast = -1;
-  int16_t ActiveVisible[kMaxSatellites];
-  float RealTimeTrack[kMaxSatellites][kRealTimeTrackSize];
   int32_t RealTimeSearches = 0;  // AOS/LOS searches made by the real-time tables
   int16_t RealTimeRunning = 0;
 
@@ -315,6 +301,26 @@ struct State {
   // a report that reaches it ends as if its span had ended. Fuzz targets bound their
   // work with it.
   long ReportStepLimit = 0;
+
+  // The large tables have no initialiser of their own: a State is either the program's
+  // static one (zero before start-up, and its pages cost nothing until the loaders write
+  // them) or value-initialised (std::make_unique<State>(), State{}), which zeroes them.
+  // A State declared without () would leave them undefined.
+  Satellite SatelliteTable[kMaxSatellites];  // up to SatelliteLast
+  ModeEntry Modes[kMaxSatellites][kMaxModes];
+  bool ModeBlockRead[kMaxSatellites];  // a mode.dat block named the satellite
+
+  QthLocation Qth[kMaxQth];  // Qth[0] is the home station; up to QthLast
+
+  float MinLookAngleAzimuth[kMaxMinLookAngles];    // rad, ascending; up to MinLookAngleLast
+  float MinLookAngleElevation[kMaxMinLookAngles];  // rad
+
+  char LastActiveMode[kMaxSatellites][5];  // per satellite: the mode its schedule last gave
+
+  // Real-time tables.
+  int16_t ActiveList[kMaxSatellites];  // up to ActiveLast
+  int16_t ActiveVisible[kMaxSatellites];
+  float RealTimeTrack[kMaxSatellites][kRealTimeTrackSize];
 
   QthLocation& HomeQth() { return Qth[0]; }
   Satellite& Current() { return SatelliteTable[CurrentSatellite]; }
