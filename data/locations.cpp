@@ -1,6 +1,5 @@
 #include "data/locations.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,7 +32,7 @@ const char* ItemEnd(const char* p) {
 }
 
 void ToLower(char* text) {
-  for (; *text != '\0'; ++text) *text = static_cast<char>(std::tolower(static_cast<unsigned char>(*text)));
+  for (; *text != '\0'; ++text) *text = AsciiLower(*text);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "data/satellite_names.h"
 
-#include <cctype>
 #include <cstring>
+
+#include "platform/text.h"
 
 namespace zeq {
 
@@ -42,8 +43,7 @@ bool SameName(TextSpan a, TextSpan b) {
   b = WithoutTrailingBlanks(b);
   if (a.length != b.length) return false;
   for (int i = 0; i < a.length; ++i)
-    if (std::tolower(static_cast<unsigned char>(a.start[i])) != std::tolower(static_cast<unsigned char>(b.start[i])))
-      return false;
+    if (AsciiLower(a.start[i]) != AsciiLower(b.start[i])) return false;
   return true;
 }
 

@@ -1,10 +1,10 @@
 #include "orbit/observer.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstring>
 
 #include "orbit/constants.h"
+#include "platform/text.h"
 
 namespace zeq {
 
@@ -142,7 +142,7 @@ void FindActiveMode(State& z) {
 
 void AdjustSquintForMode(State& z) {
   const char* m = z.ActiveMode;
-  if (std::tolower(static_cast<unsigned char>(m[0])) == 'b' && std::tolower(static_cast<unsigned char>(m[1])) == 'o') {
+  if (AsciiLower(m[0]) == 'b' && AsciiLower(m[1]) == 'o') {
     z.Look.Squint = F(std::fabs(90.0 - z.Look.Squint));
   }
 }

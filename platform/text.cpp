@@ -1,6 +1,5 @@
 #include "platform/text.h"
 
-#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -24,8 +23,7 @@ const char* SkipBlanks(const char* p) {
 bool PrefixEqualNoCase(const char* text, const char* prefix, int n) {
   for (int i = 0; i < n; ++i) {
     if (text[i] == '\0' || prefix[i] == '\0') return false;
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
+    if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
   }
   return true;
 }

@@ -4,6 +4,10 @@
 
 namespace zeq {
 
+// A letter A-Z in lower case, anything else as it is: the case folding of the C locale,
+// the one the program runs in, without the library's call and table per character.
+inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Case-blind comparison of the first n characters; false when either text is shorter.
 bool PrefixEqualNoCase(const char* text, const char* prefix, int n);
 

@@ -1,7 +1,8 @@
 #include "sky/locator.h"
 
-#include <cctype>
 #include <cstring>
+
+#include "platform/text.h"
 
 namespace zeq {
 
@@ -17,7 +18,7 @@ int16_t GridLocatorToLatLon(const char* text, float* latitude, float* longitude)
   // The first six characters in lower case; past the end of the text, the terminator.
   char c[6];
   for (size_t i = 0; i < 6; ++i)
-    c[i] = i < length ? static_cast<char>(std::tolower(static_cast<unsigned char>(text[i]))) : '\0';
+    c[i] = i < length ? AsciiLower(text[i]) : '\0';
   if (!LetterUpTo(c[0], 'r') || !LetterUpTo(c[1], 'r') || !Digit(c[2]) || !Digit(c[3])) return 1;
   const bool subsquare = length > 4;
   if (subsquare && (!LetterUpTo(c[4], 'x') || !LetterUpTo(c[5], 'x'))) return 1;
