@@ -1,15 +1,20 @@
 // `zeq a` on a full satellite table: 1000 element sets made from the shipped feed, run
 // as the real binary (process start, loading, setup and one rise/set search per set).
-// Target: under 0.5 s for the 1000 sets.
+// Target: under 0.5 s for the 1000 sets. Beside it, start-up in-process up to the
+// refusal of an unknown option (`zeq x`), whose whole process bench/time_processes.py
+// times against a C program that does nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "bench/run_zeq.h"
+#include "data/model.h"
+#include "shell/startup.h"
 #include "tests/support/many_sets.h"
 
 namespace {
@@ -58,5 +63,30 @@ void BM_FeedAosTable(benchmark::State& state) {
       static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FeedAosTable)->ArgName("sets")->Arg(50)->Arg(57)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The settings, the home station, the sets with the feed station's mode.dat and the
+// satellites' derived values, on a fresh state, then the refusal.
+void BM_StartUpRefusedOption(benchmark::State& state) {
+  const Station station(static_cast<int>(state.range(0)));
+  FILE* sink = std::fopen("/dev/null", "w");
+  char arg0[] = "zeq", arg1[] = "x";
+  char* argv[] = {arg0, arg1, nullptr};
+  for (auto _ : state) {
+    // A fresh state for every run, as a process starts with; zeroing it is not timed.
+    state.PauseTiming();
+    auto z = std::make_unique<zeq::State>();
+    z->ConsoleOut = sink;
+    z->ReportStream = sink;
+    z->Dirs.DataDir = station.root + "/zeq/";
+    z->Dirs.WorkDir = station.root + "/work/";
+    state.ResumeTiming();
+    if (zeq::RunProgram(*z, 2, argv) != 255) {
+      state.SkipWithError("zeq x was not refused");
+      break;
+    }
+  }
+  std::fclose(sink);
+}
+BENCHMARK(BM_StartUpRefusedOption)->ArgName("sets")->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
