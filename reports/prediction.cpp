@@ -1,6 +1,8 @@
 #include "reports/prediction.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -76,14 +78,43 @@ void WriteFootprint(State& z) {
     ringY[i] = F(x1 * sinLon + y1 * cosLon);
     ringZ[i] = F(z1);
   }
-  for (int i = 0; i <= f.NumberofFootprint; ++i)
-    f.Latitude[i] = F(std::asin(ClampToUnit(ringZ[i])) * degrees);
-  // F(Atan2ByConvention(y, x) degrees), bit for bit.
-  for (int i = 0; i <= f.NumberofFootprint; ++i) f.Longitude[i] = RingLongitude(z, ringY[i], ringX[i], degrees);
+  // F(asin(ClampToUnit(z)) degrees) and F(Atan2ByConvention(y, x) degrees), bit for bit:
+  // the close angles of the whole ring, then the library's for the rare points whose
+  // float is not sure.
+  const int points = f.NumberofFootprint + 1;
+  for (uint64_t unsure = CloseRingLatitudes(ringZ, points, degrees, f.Latitude); unsure; unsure &= unsure - 1) {
+    const int i = std::countr_zero(unsure);
+    f.Latitude[i] = RingLatitude(ringZ[i], degrees);
+  }
+  for (uint64_t unsure = CloseRingLongitudes(ringY, ringX, points, NegativeAngleWrap(z), degrees, f.Longitude); unsure;
+       unsure &= unsure - 1) {
+    const int i = std::countr_zero(unsure);
+    f.Longitude[i] = RingLongitude(z, ringY[i], ringX[i], degrees);
+  }
   if (!sbst) return;
+  // A line is " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and
+  // hhmm. Where both angles are below 1000 (all but the odd one), it is a copy of one
+  // made for the ring, the two numbers put into their fields.
+  constexpr size_t kLatitudeField = 1, kLongitudeField = 12, kAltitudeField = 22, kTimeField = 28;
+  char model[kFixedRoom];
+  const size_t modelLength = kTimeField + hhmmLength + 1;
+  const bool modelled = modelLength <= sizeof model;
+  if (modelled) {
+    std::memset(model, ' ', sizeof model);
+    std::memcpy(model + kAltitudeField, "    0 ", 6);
+    std::memcpy(model + kTimeField, hhmm, hhmmLength);
+    model[modelLength - 1] = '\n';
+  }
   for (int i = 0; i <= f.NumberofFootprint; ++i) {
-    // " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and hhmm.
     char* line = ring + n;
+    if (modelled) {
+      std::memcpy(line, model, sizeof model);
+      if (PutFloatWidth10Decimals3(line + kLatitudeField, f.Latitude[i]) &&
+          PutFloatWidth10Decimals3(line + kLongitudeField, f.Longitude[i])) {
+        n += modelLength;
+        continue;
+      }
+    }
     size_t k = 0;
     line[k++] = ' ';
     k += static_cast<size_t>(FormatFloatWidth10Decimals3(line + k, f.Latitude[i]));
