@@ -104,11 +104,11 @@ struct Series {
 };
 inline constexpr Series kSeries;
 
-// The index of the centre nearest t in [0, `top` / 64]; 0 for anything else (a NaN,
-// which then goes on into the angle and makes it unsure).
+// The index of the centre nearest t in [0, `top` / 64]; `top` for a NaN, which then
+// goes on into the angle and makes it unsure.
 inline int NearestCentre(double t, int top) {
-  const double scaled = t * 64.0 + 0.5;
-  return scaled >= 0.0 && scaled < top + 1 ? static_cast<int>(scaled) : 0;
+  const double scaled = t * 64.0 + 0.5, limit = top + 0.5;
+  return static_cast<int>(scaled <= limit ? scaled : limit);
 }
 
 // Whether every value within `slack` of `value` rounds to the one float `out`, not a
@@ -142,9 +142,10 @@ inline double CloseAsin(double z) {
   return std::copysign(folded ? kHalfPi - 2.0 * series : series, z);
 }
 
-// atan2(y, x) for finite x and y, not both zero, within kCloseAtan2Error rad of the
-// true angle, with atan2's sign (that of y, a zero's sign too); a NaN for infinite
-// x and y.
+// atan2(y, x) for x and y not both zero and not both infinite, within
+// kCloseAtan2Error rad of the true angle, with atan2's sign (that of y, a zero's sign
+// too); a NaN for the rest. (A zero or an infinity gives the multiple of pi/2 that
+// atan2 gives, or a zero.)
 constexpr double kCloseAtan2Error = 1e-14;  // rad, with a wide margin over its own error
 inline double CloseAtan2(float y, float x) {
   using namespace ring_detail;
@@ -157,15 +158,18 @@ inline double CloseAtan2(float y, float x) {
   const double h = t - k * (1.0 / 64);  // exact
   const double h2 = h * h, h4 = h2 * h2;
   const double r = a[0] + ((a[1] * h + h2 * (a[2] + a[3] * h)) + h4 * ((a[4] + a[5] * h) + h2 * a[6]));
-  const double fromX = steep ? kHalfPi - r : r;
-  return std::copysign(x < 0 ? kPi - fromX : fromX, y);
+  // From the angle r of the first octant: pi/2 - r when steep, pi - r when west of the
+  // y axis, pi/2 + r when both.
+  const bool west = x < 0;
+  const double base = steep ? kHalfPi : (west ? kPi : 0.0);
+  return std::copysign(base + (steep != west ? -r : r), y);
 }
 
 // The slacks of the angles in degrees below. Latitudes: CloseAsin's error and the
 // library's (below a unit in the last place) and the roundings of the products, all
 // relative to the angle, with a margin. Longitudes: CloseAtan2's error and the library's
 // in radians (times the degrees per radian), and the roundings of the sum and the
-// product, relative to the angle, and a margin.
+// product, relative to the largest angle, and a margin (LongitudeSlack).
 constexpr double kLatitudeSlack = 1e-13;                     // relative
 constexpr double kLongitudeSlack = kCloseAtan2Error + 1e-15;  // rad
 
@@ -176,21 +180,21 @@ inline RingAngle CloseRingLatitude(float z, double degrees) {
   return ring_detail::OneFloat(value, kLatitudeSlack * std::fabs(value));
 }
 
+// The slack of CloseRingLongitude for all angles of the convention that adds `wrap`
+// to a negative angle: those are within (pi + |wrap|) rad of 0.
+inline double LongitudeSlack(double wrap, double degrees) {
+  const double largest = (ring_detail::kPi + std::fabs(wrap)) * std::fabs(degrees) * (1 + 1e-9);
+  return kLongitudeSlack * std::fabs(degrees) + 1e-13 + 1e-13 * largest;
+}
+
 // F(Atan2ByConvention(state, y, x) * degrees), when sure: the longitude of the point
 // (x, y). `wrap` is what the convention adds to a negative angle: 0, or the state's
 // TwoPi for angles from 0 to 2 pi.
 inline RingAngle CloseRingLongitude(double wrap, float y, float x, double degrees) {
-  // Zeros, infinities and NaNs are left to the library: the sign of a zero decides
-  // the convention's side there.
-  const bool ordinary = x != 0.0f && y != 0.0f && std::isfinite(x) && std::isfinite(y);
   double a = CloseAtan2(y, x);
   a += a < 0 ? wrap : 0.0;  // the same sign as the library's angle, so the same side
-  const double value = a * degrees;
-  // The slack: CloseAtan2's error and the library's (below a unit in the last place)
-  // in degrees, and the roundings of the sum and the product, with a margin.
-  const double slack = kLongitudeSlack * std::fabs(degrees) + 1e-13 + 1e-13 * std::fabs(value);
-  RingAngle close = ring_detail::OneFloat(value, slack);
-  close.sure = close.sure && ordinary;
+  RingAngle close = ring_detail::OneFloat(a * degrees, LongitudeSlack(wrap, degrees));
+  close.sure = close.sure && !std::isnan(x) && !std::isnan(y);
   return close;
 }
 
