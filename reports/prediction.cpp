@@ -93,39 +93,41 @@ void WriteFootprint(State& z) {
   }
   if (!sbst) return;
   // A line is " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and
-  // hhmm. Where both angles are below 1000 (all but the odd one), it is a copy of one
-  // made for the ring, the two numbers put into their fields.
+  // hhmm. Where all angles of the ring are below 1000 (all but the odd ring), it is a
+  // copy of one made for the ring with the two numbers put into their fields, from
+  // the table rows worked out for the whole ring at once.
   constexpr size_t kLatitudeField = 1, kLongitudeField = 12, kAltitudeField = 22, kTimeField = 28;
   char model[kFixedRoom];
   const size_t modelLength = kTimeField + hhmmLength + 1;
-  const bool modelled = modelLength <= sizeof model;
-  if (modelled) {
+  uint32_t lead[2][kMaxFootprint], dotted[2][kMaxFootprint];
+  if (modelLength <= sizeof model && Width10Decimals3Rows(f.Latitude, points, lead[0], dotted[0]) &&
+      Width10Decimals3Rows(f.Longitude, points, lead[1], dotted[1])) {
     std::memset(model, ' ', sizeof model);
     std::memcpy(model + kAltitudeField, "    0 ", 6);
     std::memcpy(model + kTimeField, hhmm, hhmmLength);
     model[modelLength - 1] = '\n';
-  }
-  for (int i = 0; i <= f.NumberofFootprint; ++i) {
-    char* line = ring + n;
-    if (modelled) {
+    for (int i = 0; i < points; ++i) {
+      char* line = ring + n;
       std::memcpy(line, model, sizeof model);
-      if (PutFloatWidth10Decimals3(line + kLatitudeField, f.Latitude[i]) &&
-          PutFloatWidth10Decimals3(line + kLongitudeField, f.Longitude[i])) {
-        n += modelLength;
-        continue;
-      }
+      PutWidth10Decimals3Rows(line + kLatitudeField, lead[0][i], dotted[0][i]);
+      PutWidth10Decimals3Rows(line + kLongitudeField, lead[1][i], dotted[1][i]);
+      n += modelLength;
     }
-    size_t k = 0;
-    line[k++] = ' ';
-    k += static_cast<size_t>(FormatFloatWidth10Decimals3(line + k, f.Latitude[i]));
-    line[k++] = ' ';
-    k += static_cast<size_t>(FormatFloatWidth10Decimals3(line + k, f.Longitude[i]));
-    std::memcpy(line + k, "    0 ", 6);
-    k += 6;
-    std::memcpy(line + k, hhmm, sizeof hhmm);  // all of it: a fixed copy, the length counted below
-    k += hhmmLength;
-    line[k++] = '\n';
-    n += k;
+  } else {
+    for (int i = 0; i < points; ++i) {
+      char* line = ring + n;
+      size_t k = 0;
+      line[k++] = ' ';
+      k += static_cast<size_t>(FormatFloatWidth10Decimals3(line + k, f.Latitude[i]));
+      line[k++] = ' ';
+      k += static_cast<size_t>(FormatFloatWidth10Decimals3(line + k, f.Longitude[i]));
+      std::memcpy(line + k, "    0 ", 6);
+      k += 6;
+      std::memcpy(line + k, hhmm, sizeof hhmm);  // all of it: a fixed copy, the length counted below
+      k += hhmmLength;
+      line[k++] = '\n';
+      n += k;
+    }
   }
   std::fwrite(ring, 1, n, sbst);
 }
