@@ -16,6 +16,7 @@
 // the library's answer where it is not sure.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -225,5 +226,24 @@ uint64_t CloseRingLatitudes(const float* z, int n, double degrees, float* out);
 // The same for the longitudes F(Atan2ByConvention(state, y[i], x[i]) * degrees), as
 // CloseRingLongitude, for RingLongitude where not sure.
 uint64_t CloseRingLongitudes(const float* y, const float* x, int n, double wrap, double degrees, float* out);
+
+// F(asin(ClampToUnit(z[i])) * degrees) for i below n (at most 64) into out[i], bit for
+// bit: CloseRingLatitudes, then the library for the points it is not sure of.
+inline void RingLatitudes(const float* z, int n, double degrees, float* out) {
+  for (uint64_t unsure = CloseRingLatitudes(z, n, degrees, out); unsure; unsure &= unsure - 1) {
+    const int i = std::countr_zero(unsure);
+    out[i] = RingLatitude(z[i], degrees);
+  }
+}
+
+// F(Atan2ByConvention(state, y[i], x[i]) * degrees) for i below n (at most 64) into
+// out[i], bit for bit, the same way.
+inline void RingLongitudes(const State& state, const float* y, const float* x, int n, double degrees, float* out) {
+  for (uint64_t unsure = CloseRingLongitudes(y, x, n, NegativeAngleWrap(state), degrees, out); unsure;
+       unsure &= unsure - 1) {
+    const int i = std::countr_zero(unsure);
+    out[i] = RingLongitude(state, y[i], x[i], degrees);
+  }
+}
 
 }  // namespace zeq

@@ -1,6 +1,5 @@
 #include "reports/prediction.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -82,15 +81,8 @@ void WriteFootprint(State& z) {
   // the close angles of the whole ring, then the library's for the rare points whose
   // float is not sure.
   const int points = f.NumberofFootprint + 1;
-  for (uint64_t unsure = CloseRingLatitudes(ringZ, points, degrees, f.Latitude); unsure; unsure &= unsure - 1) {
-    const int i = std::countr_zero(unsure);
-    f.Latitude[i] = RingLatitude(ringZ[i], degrees);
-  }
-  for (uint64_t unsure = CloseRingLongitudes(ringY, ringX, points, NegativeAngleWrap(z), degrees, f.Longitude); unsure;
-       unsure &= unsure - 1) {
-    const int i = std::countr_zero(unsure);
-    f.Longitude[i] = RingLongitude(z, ringY[i], ringX[i], degrees);
-  }
+  RingLatitudes(ringZ, points, degrees, f.Latitude);
+  RingLongitudes(z, ringY, ringX, points, degrees, f.Longitude);
   if (!sbst) return;
   // A line is " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and
   // hhmm. Where all angles of the ring are below 1000 (all but the odd ring), it is a
