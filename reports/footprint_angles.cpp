@@ -85,9 +85,8 @@ uint64_t CloseRingLatitudes(const float* z, int n, double degrees, float* out) {
     const __m128d p1 = _mm_mul_pd(c(1), h);
     const __m128d p23 = _mm_add_pd(c(2), _mm_mul_pd(c(3), h));
     const __m128d p45 = _mm_add_pd(c(4), _mm_mul_pd(c(5), h));
-    const __m128d p67 = _mm_add_pd(c(6), _mm_mul_pd(c(7), h));
     const __m128d series = _mm_add_pd(
-        c(0), _mm_add_pd(_mm_add_pd(p1, _mm_mul_pd(h2, p23)), _mm_mul_pd(h4, _mm_add_pd(p45, _mm_mul_pd(h2, p67)))));
+        c(0), _mm_add_pd(_mm_add_pd(p1, _mm_mul_pd(h2, p23)), _mm_mul_pd(h4, _mm_add_pd(p45, _mm_mul_pd(h2, c(6))))));
     const __m128d unfolded = _mm_sub_pd(_mm_set1_pd(kHalfPi), _mm_add_pd(series, series));
     const __m128d angle = _mm_or_pd(Select(folded, unfolded, series), _mm_and_pd(sign, zz));
     // CloseRingLatitude.
@@ -128,8 +127,7 @@ uint64_t CloseRingLongitudes(const float* y, const float* x, int n, double wrap,
     const __m128d p1 = _mm_mul_pd(c(1), h);
     const __m128d p23 = _mm_add_pd(c(2), _mm_mul_pd(c(3), h));
     const __m128d p45 = _mm_add_pd(c(4), _mm_mul_pd(c(5), h));
-    const __m128d r = _mm_add_pd(
-        c(0), _mm_add_pd(_mm_add_pd(p1, _mm_mul_pd(h2, p23)), _mm_mul_pd(h4, _mm_add_pd(p45, _mm_mul_pd(h2, c(6))))));
+    const __m128d r = _mm_add_pd(c(0), _mm_add_pd(_mm_add_pd(p1, _mm_mul_pd(h2, p23)), _mm_mul_pd(h4, p45)));
     const __m128d base = Select(steep, _mm_set1_pd(kHalfPi), _mm_and_pd(west, _mm_set1_pd(kPi)));
     const __m128d turned = _mm_add_pd(base, _mm_xor_pd(r, _mm_and_pd(_mm_xor_pd(steep, west), sign)));
     __m128d a = _mm_or_pd(turned, _mm_and_pd(sign, yy));

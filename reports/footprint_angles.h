@@ -4,8 +4,8 @@
 // calls were most of that time. Inline, so that the ring's loops overlap the arithmetic
 // of their points.
 //
-// An arcsine and an arctangent of their own, accurate to a few units in the last place
-// of a double, give each angle within a known slack of the library's; when the whole
+// An arcsine and an arctangent of their own, accurate to some 1e-14 of the angle,
+// give each angle within a known slack of the library's; when the whole
 // slack rounds to one float, that float is the one the library's value would round to,
 // and it is stored. Otherwise (an angle near the middle between two floats, a zero, an
 // argument out of the ordinary range, a not-a-number) the library itself is asked. So
@@ -79,27 +79,26 @@ inline constexpr double kAtanAtCentre[65] = {
 
 // The Taylor series of asin and atan about each centre c = k / 64, its coefficients
 // from the derivatives' recurrences: with g = asin' = (1 - x^2)^(-1/2),
-// (1 - x^2) g' = x g, and with g = atan' = 1 / (1 + x^2), (1 + x^2) g = 1; the series
-// of asin to h^7 and of atan to h^6, for |h| <= 1/128, leave out below 1e-16 of the
-// angle.
+// (1 - x^2) g' = x g, and with g = atan' = 1 / (1 + x^2), (1 + x^2) g = 1. For
+// |h| <= 1/128 the series of asin to h^6 leaves out some 1e-14 of the angle, that
+// of atan to h^5 below 3.2e-14 rad. Rows of 8, one cache line each.
 struct Series {
-  alignas(64) double asin[33][8];
-  alignas(64) double atan[65][8];  // to h^6, a row of 8 for one cache line each
+  alignas(64) double asin[33][8];  // to h^6
+  alignas(64) double atan[65][8];  // to h^5
   constexpr Series() : asin(), atan() {
     for (int k = 0; k <= 32; ++k) {
       const double c = k / 64.0, q = 1.0 - c * c;
-      double g[8] = {1.0 / SquareRoot(q)};  // coefficients of g
-      for (int m = 0; m + 1 < 8; ++m) g[m + 1] = ((2 * m + 1) * c * g[m] + (m > 0 ? m * g[m - 1] : 0.0)) / (q * (m + 1));
+      double g[6] = {1.0 / SquareRoot(q)};  // coefficients of g
+      for (int m = 0; m + 1 < 6; ++m) g[m + 1] = ((2 * m + 1) * c * g[m] + (m > 0 ? m * g[m - 1] : 0.0)) / (q * (m + 1));
       asin[k][0] = kAsinAtCentre[k];
-      for (int n = 1; n < 8; ++n) asin[k][n] = g[n - 1] / n;
+      for (int n = 1; n < 7; ++n) asin[k][n] = g[n - 1] / n;
     }
     for (int k = 0; k <= 64; ++k) {
       const double c = k / 64.0, q = 1.0 + c * c;
-      double g[7] = {1.0 / q};
-      for (int m = 1; m < 7; ++m) g[m] = -(2 * c * g[m - 1] + (m > 1 ? g[m - 2] : 0.0)) / q;
+      double g[5] = {1.0 / q};
+      for (int m = 1; m < 5; ++m) g[m] = -(2 * c * g[m - 1] + (m > 1 ? g[m - 2] : 0.0)) / q;
       atan[k][0] = kAtanAtCentre[k];
-      for (int n = 1; n < 7; ++n) atan[k][n] = g[n - 1] / n;
-      atan[k][7] = 0.0;
+      for (int n = 1; n < 6; ++n) atan[k][n] = g[n - 1] / n;
     }
   }
 };
@@ -124,7 +123,7 @@ inline RingAngle OneFloat(double value, double slack) {
 
 // asin(ClampToUnit(z)) within kCloseAsinError of the true angle's size, with the sign
 // of z (a zero's sign too); a NaN for a NaN.
-constexpr double kCloseAsinError = 1e-14;  // relative, with a wide margin over its own error
+constexpr double kCloseAsinError = 5e-13;  // relative, with a wide margin over its own error
 inline double CloseAsin(double z) {
   using namespace ring_detail;
   const double az = std::fabs(z);
@@ -139,7 +138,7 @@ inline double CloseAsin(double z) {
   const double h = t - k * (1.0 / 64);  // exact: t and the centre are within a factor 2
   const double h2 = h * h, h4 = h2 * h2;
   const double series =
-      a[0] + ((a[1] * h + h2 * (a[2] + a[3] * h)) + h4 * ((a[4] + a[5] * h) + h2 * (a[6] + a[7] * h)));
+      a[0] + ((a[1] * h + h2 * (a[2] + a[3] * h)) + h4 * ((a[4] + a[5] * h) + h2 * a[6]));
   return std::copysign(folded ? kHalfPi - 2.0 * series : series, z);
 }
 
@@ -147,7 +146,7 @@ inline double CloseAsin(double z) {
 // kCloseAtan2Error rad of the true angle, with atan2's sign (that of y, a zero's sign
 // too); a NaN for the rest. (A zero or an infinity gives the multiple of pi/2 that
 // atan2 gives, or a zero.)
-constexpr double kCloseAtan2Error = 1e-14;  // rad, with a wide margin over its own error
+constexpr double kCloseAtan2Error = 1e-12;  // rad, with a wide margin over its own error
 inline double CloseAtan2(float y, float x) {
   using namespace ring_detail;
   const double ax = std::fabs(static_cast<double>(x)), ay = std::fabs(static_cast<double>(y));
@@ -158,7 +157,7 @@ inline double CloseAtan2(float y, float x) {
   const double* a = kSeries.atan[k];
   const double h = t - k * (1.0 / 64);  // exact
   const double h2 = h * h, h4 = h2 * h2;
-  const double r = a[0] + ((a[1] * h + h2 * (a[2] + a[3] * h)) + h4 * ((a[4] + a[5] * h) + h2 * a[6]));
+  const double r = a[0] + ((a[1] * h + h2 * (a[2] + a[3] * h)) + h4 * (a[4] + a[5] * h));
   // From the angle r of the first octant: pi/2 - r when steep, pi - r when west of the
   // y axis, pi/2 + r when both.
   const bool west = x < 0;
@@ -171,7 +170,7 @@ inline double CloseAtan2(float y, float x) {
 // relative to the angle, with a margin. Longitudes: CloseAtan2's error and the library's
 // in radians (times the degrees per radian), and the roundings of the sum and the
 // product, relative to the largest angle, and a margin (LongitudeSlack).
-constexpr double kLatitudeSlack = 1e-13;                     // relative
+constexpr double kLatitudeSlack = 2 * kCloseAsinError;      // relative
 constexpr double kLongitudeSlack = kCloseAtan2Error + 1e-15;  // rad
 
 // F(asin(ClampToUnit(z)) * degrees), when sure: the latitude of a point with unit z

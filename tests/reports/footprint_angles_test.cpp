@@ -31,6 +31,17 @@ float LibraryLatitude(float z, double degrees) { return F(std::asin(ClampToUnit(
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Points (y, x) whose close angle, of the billions tried, rounds to the other float than
+// the library's, in the convention given: only the slack tells they are not sure.
+struct HardPoint {
+  float y, x;
+  int signedAzimuth;
+};
+constexpr HardPoint kHardPoints[] = {{0x1.26623p-1f, -0x1.c5ecbcp-2f, 0},
+                                     {0x1.f319dep-1f, -0x1.3500dp-5f, 0},
+                                     {-0x1.344ba6p-4f, 0x1.be29dap-1f, 1},
+                                     {0x1.38569ap-1f, -0x1.6a6048p-3f, 1}};
+
 float FloatOfBits(uint32_t bits) {
   float f;
   std::memcpy(&f, &bits, sizeof f);
@@ -83,9 +94,12 @@ TEST_F(RingAngles, LongitudesAreTheLibrarysFloatsInBothConventions) {
                              LibraryLongitude(*state, p.first, p.second, degrees())))
             << p.first << " " << p.second << " signed " << signedAzimuth;
     }
-    for (float x : {0.0f, -0.0f, 1.0f, -1.0f, -0x1.c5ecbcp-2f, std::numeric_limits<float>::infinity(),
+    for (const HardPoint& p : kHardPoints)
+      EXPECT_TRUE(SameBits(RingLongitude(*state, p.y, p.x, degrees()), LibraryLongitude(*state, p.y, p.x, degrees())))
+          << p.y << " " << p.x;
+    for (float x : {0.0f, -0.0f, 1.0f, -1.0f, std::numeric_limits<float>::infinity(),
                     -std::numeric_limits<float>::infinity()})
-      for (float y : {0.0f, -0.0f, 1.0f, -1.0f, 1e-30f, -1e-30f, 0x1.26623p-1f, std::numeric_limits<float>::infinity(),
+      for (float y : {0.0f, -0.0f, 1.0f, -1.0f, 1e-30f, -1e-30f, std::numeric_limits<float>::infinity(),
                       std::numeric_limits<float>::quiet_NaN()})
         EXPECT_TRUE(SameBits(RingLongitude(*state, y, x, degrees()), LibraryLongitude(*state, y, x, degrees())))
             << y << " " << x;
@@ -143,10 +157,12 @@ TEST_F(RingAngles, RingLongitudesAreTheLibrarysFloatsInBothConventions) {
         y[(ring / 250) % n] = odd[ring / 250 % 5];
       }
       if (ring % 1000 == 0) {
-        // A point whose close angle, of all those tried, rounds to the other float than
-        // the library's: only the slack tells it is not sure.
-        x[ring / 1000 % n] = -0x1.c5ecbcp-2f;
-        y[ring / 1000 % n] = 0x1.26623p-1f;
+        int i = ring / 1000 % (n - 1);
+        for (const HardPoint& p : kHardPoints) {
+          y[i] = p.y;
+          x[i] = p.x;
+          i = (i + 1) % n;
+        }
       }
       const uint64_t unsure = CloseRingLongitudes(y, x, n, NegativeAngleWrap(*state), degrees(), close);
       RingLongitudes(*state, y, x, n, degrees(), out);
