@@ -1,6 +1,9 @@
 #include "reports/footprint_angles.h"
 
-#include <cstring>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zeq {
 

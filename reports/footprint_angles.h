@@ -19,10 +19,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "data/model.h"
 #include "orbit/constants.h"
@@ -111,8 +107,8 @@ inline int NearestCentre(double t, int top) {
   return static_cast<int>(scaled <= limit ? scaled : limit);
 }
 
-// Whether every value within `slack` of `value` rounds to the one float `out`, not a
-// zero (whose sign the slack does not tell).
+// The float of value - slack, and whether every value within `slack` of `value` rounds
+// to it and it is not a zero (whose sign the slack does not tell).
 inline RingAngle OneFloat(double value, double slack) {
   const float low = static_cast<float>(value - slack);
   const float high = static_cast<float>(value + slack);
@@ -209,12 +205,21 @@ inline float RingLatitude(float z, double degrees) {
   return close.sure ? close.value : static_cast<float>(std::asin(ClampToUnit(z)) * degrees);
 }
 
+// F(asin(q)) for a double q, bit for bit (not a number beyond 1, as asin has it).
+inline float AsinFloat(double q) {
+  if (std::fabs(q) <= 1.0) {
+    const double a = CloseAsin(q);
+    const RingAngle close = ring_detail::OneFloat(a, kLatitudeSlack * std::fabs(a));
+    if (close.sure) return close.value;
+  }
+  return static_cast<float>(std::asin(q));
+}
+
 // F(Atan2ByConvention(state, y, x) * degrees), bit for bit.
 inline float RingLongitude(const State& state, float y, float x, double degrees) {
   const RingAngle close = CloseRingLongitude(NegativeAngleWrap(state), y, x, degrees);
   return close.sure ? close.value : static_cast<float>(Atan2ByConvention(state, y, x) * degrees);
 }
-
 
 // The ring's latitudes F(asin(ClampToUnit(z[i])) * degrees) for i below n (at most 64)
 // into out[i], where sure; returns the points that are not, one bit each (bit i for

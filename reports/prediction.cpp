@@ -47,8 +47,8 @@ void WriteFootprint(State& z) {
   const double degrees = z.C.DegreesPerRadian;
   const double r = s.SatDistance;
   const double beta = F(std::acos(z.C.EarthRadius / r));
-  const double lat = F(std::asin(s.SatPosition[2] / r));
-  const double lon = F(Atan2ByConvention(z, s.SatPosition[1], s.SatPosition[0]));
+  const double lat = AsinFloat(s.SatPosition[2] / r);  // F(asin(...))
+  const double lon = RingLongitude(z, s.SatPosition[1], s.SatPosition[0], 1.0);  // F(Atan2ByConvention(...))
   const double cosLat = F(std::cos(lat)), sinLat = F(std::sin(lat));
   const double cosLon = F(std::cos(lon)), sinLon = F(std::sin(lon));
   const double cosBeta = F(std::cos(beta)), sinBeta = F(std::sin(beta));

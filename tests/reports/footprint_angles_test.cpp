@@ -177,6 +177,20 @@ TEST_F(RingAngles, RingLongitudesAreTheLibrarysFloatsInBothConventions) {
   }
 }
 
+// The satellite's own latitude: the arcsine of a double quotient, beyond 1 too.
+TEST(AsinFloat, TheLibrarysFloatForDoubles) {
+  std::mt19937_64 random(15);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-60, 0);
+  for (int k = 0; k < 2000000; ++k) {
+    const double q = k % 4 == 0 ? std::ldexp(unit(random), exponent(random)) : unit(random);
+    ASSERT_TRUE(SameBits(AsinFloat(q), F(std::asin(q)))) << q;
+  }
+  for (double q : {0.0, -0.0, 0.5, -0.5, 1.0, -1.0, std::nextafter(1.0, 2.0), -1.5, 1e-300,
+                   std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+    EXPECT_TRUE(SameBits(AsinFloat(q), F(std::asin(q)))) << q;
+}
+
 TEST(CloseAsin, WithinItsErrorOfTheLibrary) {
   double worst = 0;
   for (float z : UnitFloats()) {
