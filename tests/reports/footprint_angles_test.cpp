@@ -48,6 +48,8 @@ float FloatOfBits(uint32_t bits) {
   return f;
 }
 
+// (Every float of [-1, 1] has been put through both paths this way once, all of them
+// the library's; the tests take a sample.)
 // Every k-th float from 0 to 1 with both signs, the floats around 0, 1/2 and 1 (and
 // beyond 1, which counts as 1), the zeros, NaN and the infinities.
 std::vector<float> UnitFloats() {
