@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zeq {
 
@@ -83,6 +86,48 @@ char* WriteDigits(char* end, Unsigned units, int decimals) {
 
 
 }  // namespace
+
+bool Width10Decimals3Rows(const float* values, int n, uint32_t* lead, uint32_t* dotted) {
+  // As PutFloatWidth10Decimals3: the float times 1000 rounded to a whole number u. Its
+  // whole part w is (u + 0.5) / 1000 truncated, far from a whole number for a whole u
+  // (at least 0.0005 away), so the product's rounding leaves it; u - 1000 w is exact.
+  constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+#if defined(__SSE2__)
+  if (n >= 2) {
+    // Two at a time; for an odd n the last pair is the last two values, one of them
+    // worked out twice (to the same rows).
+    __m128d allBelow = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    for (int k = 0; k < n; k += 2) {
+      const int i = k + 1 < n ? k : n - 2;
+      const __m128i bits = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(values + i));
+      const __m128d magnitude = _mm_cvtps_pd(_mm_castsi128_ps(_mm_and_si128(bits, _mm_set1_epi32(0x7fffffff))));
+      const __m128d units = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(magnitude, _mm_set1_pd(1000.0)), _mm_set1_pd(kNoFraction)),
+                                       _mm_set1_pd(kNoFraction));
+      const __m128d inRange = _mm_cmplt_pd(units, _mm_set1_pd(1000000.0));
+      allBelow = _mm_and_pd(allBelow, inRange);
+      const __m128d u = _mm_and_pd(inRange, units);  // 0 for the rest: no conversion out of range
+      const __m128i whole = _mm_cvttpd_epi32(_mm_mul_pd(_mm_add_pd(u, _mm_set1_pd(0.5)), _mm_set1_pd(0.001)));
+      const __m128i fraction = _mm_cvttpd_epi32(_mm_sub_pd(u, _mm_mul_pd(_mm_cvtepi32_pd(whole), _mm_set1_pd(1000.0))));
+      const __m128i negative = _mm_and_si128(_mm_srai_epi32(bits, 31), _mm_set1_epi32(1000));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(lead + i), _mm_add_epi32(whole, negative));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(dotted + i), fraction);
+    }
+    return _mm_movemask_pd(allBelow) == 3;
+  }
+#endif
+  bool below = true;
+  for (int i = 0; i < n; ++i) {
+    const double units = (std::fabs(static_cast<double>(values[i])) * 1000.0 + kNoFraction) - kNoFraction;
+    if (!(units < 1000000.0)) {
+      below = false;
+      continue;
+    }
+    const auto whole = static_cast<uint32_t>((units + 0.5) * 0.001);
+    lead[i] = whole + (std::signbit(values[i]) ? 1000 : 0);
+    dotted[i] = static_cast<uint32_t>(units - whole * 1000.0);
+  }
+  return below;
+}
 
 int FormatFixed(char* out, double value, int width, int decimals) {
   static constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};

@@ -63,18 +63,60 @@ inline void PutThousandths(char* end, uint32_t units, bool negative) {
   if (negative) end[-5 - (whole >= 100 ? 3 : whole >= 10 ? 2 : 1)] = '-';
 }
 
-// FormatFixed(out, value, 10, 3) for a float, inline: the footprint's angles, two on
-// each of hundreds of thousands of lines. A float times 1000 is exact in double, so
-// rounding it to a whole number (as nearbyint: adding 2^52 leaves no fraction) is
-// printf's rounding of the float's exact value. Below 1000 in magnitude from two tables,
-// the rest from FormatFixed.
-inline int FormatFloatWidth10Decimals3(char* out, float value) {
+// The whole parts 0 to 999 of a number below 1000 with its sign, as the four
+// characters before its point in a wide enough field: "   7", "  -7", " -42", "-123";
+// row w for a positive w, 1000 + w for a negative one.
+struct SignedWholes {
+  char lead[2000][4];
+  constexpr SignedWholes() : lead() {
+    for (int row = 0; row < 2000; ++row) {
+      const int i = row % 1000;
+      const int digits = i >= 100 ? 3 : i >= 10 ? 2 : 1;
+      char* out = lead[row];
+      for (int c = 0; c < 4; ++c) out[c] = ' ';
+      for (int c = 0, v = i; c < digits; ++c, v /= 10) out[3 - c] = static_cast<char>('0' + v % 10);
+      if (row >= 1000) out[3 - digits] = '-';
+    }
+  }
+};
+inline constexpr SignedWholes kSignedWholes;
+
+// The ten characters of "%10.3f" for a float below 1000 in magnitude once rounded to
+// thousandths, at `out` (no terminator), with no branch; false, and nothing written,
+// for any other value. A float times 1000 is exact in double, so rounding it to a
+// whole number (as nearbyint: adding 2^52 leaves no fraction) is printf's rounding of
+// the float's exact value; the sign is the float's, -0 too, as printf has it.
+inline bool PutFloatWidth10Decimals3(char* out, float value) {
   constexpr double kNoFraction = 4503599627370496.0;  // 2^52
   const double units = (std::fabs(static_cast<double>(value)) * 1000.0 + kNoFraction) - kNoFraction;
-  if (!(units < 1000000.0)) return FormatFixed(out, value, 10, 3);
-  std::memcpy(out, "          ", 10);
+  if (!(units < 1000000.0)) return false;
+  const uint32_t thousandths = static_cast<uint32_t>(units);
+  const uint32_t whole = thousandths / 1000;
+  std::memcpy(out, "  ", 2);
+  std::memcpy(out + 2, kSignedWholes.lead[(std::signbit(value) ? 1000 : 0) + whole], 4);
+  std::memcpy(out + 6, kFixedTriples.dotted[thousandths - whole * 1000], 4);
+  return true;
+}
+
+// Where the characters of "%10.3f" for floats below 1000 in magnitude (once rounded
+// to thousandths) come from, for many at once: for values[i], `lead[i]` indexes the
+// rows of kSignedWholes.lead, `dotted[i]` the rows of kFixedTriples.dotted. False when one of the
+// n values is 1000 or more once rounded, or not a number: its rows are then no use.
+bool Width10Decimals3Rows(const float* values, int n, uint32_t* lead, uint32_t* dotted);
+
+// The eight characters from the rows of Width10Decimals3Rows at out[2] to out[9]: the
+// ten of "%10.3f" with the two blanks of out[0] and out[1], which the caller puts down.
+inline void PutWidth10Decimals3Rows(char* out, uint32_t lead, uint32_t dotted) {
+  std::memcpy(out + 2, kSignedWholes.lead[lead], 4);
+  std::memcpy(out + 6, kFixedTriples.dotted[dotted], 4);
+}
+
+// FormatFixed(out, value, 10, 3) for a float, inline: the footprint's angles, two on
+// each of hundreds of thousands of lines. Below 1000 in magnitude by
+// PutFloatWidth10Decimals3, the rest from FormatFixed.
+inline int FormatFloatWidth10Decimals3(char* out, float value) {
+  if (!PutFloatWidth10Decimals3(out, value)) return FormatFixed(out, value, 10, 3);
   out[10] = '\0';
-  PutThousandths(out + 10, static_cast<uint32_t>(units), std::signbit(value));  // as printf, -0 too
   return 10;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/prediction.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -46,8 +47,8 @@ void WriteFootprint(State& z) {
   const double degrees = z.C.DegreesPerRadian;
   const double r = s.SatDistance;
   const double beta = F(std::acos(z.C.EarthRadius / r));
-  const double lat = F(std::asin(s.SatPosition[2] / r));
-  const double lon = F(Atan2ByConvention(z, s.SatPosition[1], s.SatPosition[0]));
+  const double lat = AsinFloat(s.SatPosition[2] / r);  // F(asin(...))
+  const double lon = RingLongitude(z, s.SatPosition[1], s.SatPosition[0], 1.0);  // F(Atan2ByConvention(...))
   const double cosLat = F(std::cos(lat)), sinLat = F(std::sin(lat));
   const double cosLon = F(std::cos(lon)), sinLon = F(std::sin(lon));
   const double cosBeta = F(std::cos(beta)), sinBeta = F(std::sin(beta));
@@ -76,25 +77,49 @@ void WriteFootprint(State& z) {
     ringY[i] = F(x1 * sinLon + y1 * cosLon);
     ringZ[i] = F(z1);
   }
-  for (int i = 0; i <= f.NumberofFootprint; ++i)
-    f.Latitude[i] = F(std::asin(ClampToUnit(ringZ[i])) * degrees);
-  // F(Atan2ByConvention(y, x) degrees), bit for bit.
-  for (int i = 0; i <= f.NumberofFootprint; ++i) f.Longitude[i] = RingLongitude(z, ringY[i], ringX[i], degrees);
+  // F(asin(ClampToUnit(z)) degrees) and F(Atan2ByConvention(y, x) degrees), bit for bit:
+  // the close angles of the whole ring, then the library's for the rare points whose
+  // float is not sure.
+  const int points = f.NumberofFootprint + 1;
+  RingLatitudes(ringZ, points, degrees, f.Latitude);
+  RingLongitudes(z, ringY, ringX, points, degrees, f.Longitude);
   if (!sbst) return;
-  for (int i = 0; i <= f.NumberofFootprint; ++i) {
-    // " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and hhmm.
-    char* line = ring + n;
-    size_t k = 0;
-    line[k++] = ' ';
-    k += static_cast<size_t>(FormatFloatWidth10Decimals3(line + k, f.Latitude[i]));
-    line[k++] = ' ';
-    k += static_cast<size_t>(FormatFloatWidth10Decimals3(line + k, f.Longitude[i]));
-    std::memcpy(line + k, "    0 ", 6);
-    k += 6;
-    std::memcpy(line + k, hhmm, sizeof hhmm);  // all of it: a fixed copy, the length counted below
-    k += hhmmLength;
-    line[k++] = '\n';
-    n += k;
+  // A line is " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and
+  // hhmm. Where all angles of the ring are below 1000 (all but the odd ring), it is a
+  // copy of one made for the ring with the two numbers put into their fields, from
+  // the table rows worked out for the whole ring at once.
+  constexpr size_t kLatitudeField = 1, kLongitudeField = 12, kAltitudeField = 22, kTimeField = 28;
+  char model[kFixedRoom];
+  const size_t modelLength = kTimeField + hhmmLength + 1;
+  uint32_t lead[2][kMaxFootprint], dotted[2][kMaxFootprint];
+  if (modelLength <= sizeof model && Width10Decimals3Rows(f.Latitude, points, lead[0], dotted[0]) &&
+      Width10Decimals3Rows(f.Longitude, points, lead[1], dotted[1])) {
+    std::memset(model, ' ', sizeof model);
+    std::memcpy(model + kAltitudeField, "    0 ", 6);
+    std::memcpy(model + kTimeField, hhmm, hhmmLength);
+    model[modelLength - 1] = '\n';
+    for (int i = 0; i < points; ++i) {
+      char* line = ring + n;
+      std::memcpy(line, model, sizeof model);
+      PutWidth10Decimals3Rows(line + kLatitudeField, lead[0][i], dotted[0][i]);
+      PutWidth10Decimals3Rows(line + kLongitudeField, lead[1][i], dotted[1][i]);
+      n += modelLength;
+    }
+  } else {
+    for (int i = 0; i < points; ++i) {
+      char* line = ring + n;
+      size_t k = 0;
+      line[k++] = ' ';
+      k += static_cast<size_t>(FormatFloatWidth10Decimals3(line + k, f.Latitude[i]));
+      line[k++] = ' ';
+      k += static_cast<size_t>(FormatFloatWidth10Decimals3(line + k, f.Longitude[i]));
+      std::memcpy(line + k, "    0 ", 6);
+      k += 6;
+      std::memcpy(line + k, hhmm, sizeof hhmm);  // all of it: a fixed copy, the length counted below
+      k += hhmmLength;
+      line[k++] = '\n';
+      n += k;
+    }
   }
   std::fwrite(ring, 1, n, sbst);
 }

@@ -87,5 +87,38 @@ TEST(FormatFloatWidth10Decimals3, FloatsAsPrintf) {
     check(v);
 }
 
+// The rows of many floats at once (two at a time and an odd last one): as printf's
+// "%10.3f" for each, and false exactly when one of them is not below 1000.
+TEST(Width10Decimals3Rows, FloatsAsPrintfAndTheOutOfRangeTold) {
+  std::mt19937 random(8);
+  std::uniform_real_distribution<float> angle(-1000, 1000);
+  std::uniform_int_distribution<int> sixteenths(-16000, 16000), exponent(-30, 9), length(1, 45), odd(0, 60);
+  const float outside[] = {1000.0f, -999.9995f, 1e7f, std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()};
+  for (int k = 0; k < 100000; ++k) {
+    const int n = length(random);
+    float values[64];
+    for (int i = 0; i < n; ++i) {
+      const int choice = odd(random);
+      values[i] = choice == 0   ? outside[k % 5]
+                  : choice < 20 ? static_cast<float>(sixteenths(random)) / 16.0f
+                  : choice < 40 ? std::ldexp(angle(random) / 1000, exponent(random))
+                                : angle(random);
+    }
+    uint32_t lead[64], dotted[64];
+    const bool below = Width10Decimals3Rows(values, n, lead, dotted);
+    bool allBelow = true;
+    for (int i = 0; i < n; ++i) allBelow = allBelow && std::stod(Printf(std::fabs(values[i]), 0, 3)) < 1000;
+    ASSERT_EQ(below, allBelow) << "k " << k;
+    if (!below) continue;
+    for (int i = 0; i < n; ++i) {
+      char field[11] = "  ";
+      PutWidth10Decimals3Rows(field, lead[i], dotted[i]);
+      field[10] = '\0';
+      ASSERT_EQ(std::string(field), Printf(values[i], 10, 3)) << values[i];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zeq

@@ -75,5 +75,46 @@ TEST(WriteFootprint, RingAroundTheSubSatellitePoint) {
   }
 }
 
+// The sbst lines are printf's " %10.3f %10.3f %4.0f %s\n" of the stored angles, byte
+// for byte: rings with negative latitudes and longitudes (west of 0 in the signed
+// convention, across 180), and a ring of not-a-numbers, written by the general path.
+TEST(WriteFootprint, LinesArePrintfsOfTheStoredAngles) {
+  struct Case {
+    double latitude, longitude;
+    int signedAzimuth;
+    bool notANumber;
+  } cases[] = {{-40, -80, 0, false}, {-30, 178, 1, false}, {-75, -5, 1, false}, {0, 0, 0, true}};
+  for (const Case& c : cases) {
+    Sandbox box;
+    State& z = test::ReportScene(box);
+    z.Set.SignedAzimuth = static_cast<int16_t>(c.signedAzimuth);
+    const double r = 6778, scale = c.notANumber ? std::nan("") : 1.0;
+    z.Sat.SatDistance = static_cast<float>(r);
+    z.Sat.SatPosition[0] = static_cast<float>(scale * r * std::cos(c.latitude * kDeg) * std::cos(c.longitude * kDeg));
+    z.Sat.SatPosition[1] = static_cast<float>(scale * r * std::cos(c.latitude * kDeg) * std::sin(c.longitude * kDeg));
+    z.Sat.SatPosition[2] = static_cast<float>(scale * r * std::sin(c.latitude * kDeg));
+    FILE* sbst = std::tmpfile();
+    z.Report.SbstStream = sbst;
+    InitFootprint(z);
+    WriteFootprint(z);
+    std::string expected;
+    for (int i = 0; i <= z.Footprint.NumberofFootprint; ++i) {
+      char line[100];
+      std::snprintf(line, sizeof line, " %10.3f %10.3f %4.0f %s\n", static_cast<double>(z.Footprint.Latitude[i]),
+                    static_cast<double>(z.Footprint.Longitude[i]), 0.0, "2351");
+      expected += line;
+    }
+    std::rewind(sbst);
+    std::string written;
+    for (int ch; (ch = std::fgetc(sbst)) != EOF;) written += static_cast<char>(ch);
+    EXPECT_EQ(written, expected) << c.latitude << " " << c.longitude;
+    if (!c.notANumber) {
+      EXPECT_NE(written.find('-'), std::string::npos) << "a negative angle among them";
+    }
+    std::fclose(sbst);
+    z.Report.SbstStream = nullptr;
+  }
+}
+
 }  // namespace
 }  // namespace zeq
