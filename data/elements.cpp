@@ -146,8 +146,10 @@ struct SetFault {
 // Reads the number in columns first..last (1-based) of an element line.
 bool ColumnField(const char* line, int lineOfSet, int first, int last, const FieldRule& rule, double* value,
                  SetFault* fault) {
-  char text[16] = {};
-  std::memcpy(text, line + first - 1, static_cast<size_t>(last - first + 1));
+  char text[16];
+  const size_t length = static_cast<size_t>(last - first + 1);
+  std::memcpy(text, line + first - 1, length);
+  text[length] = '\0';
   if (ReadField(text, true, rule, value) == FieldRead::Good) return true;
   fault->line = lineOfSet;
   std::snprintf(fault->text, sizeof fault->text, "has a bad %s (columns %d-%d)", rule.what, first, last);

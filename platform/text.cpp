@@ -51,9 +51,11 @@ bool ReadDecimal(const char* text, double* value, const char** end) {
   unsigned long long digits = 0;
   int scale = 0;  // the power of ten of the last digit gathered
   bool exact = true;
+  // Below kExactLimit / 10 there is room for one more digit; from there on the digits
+  // stay as they are and the number is not exact.
   auto gather = [&](char c) {
-    if (digits >= kExactLimit / 10) exact = false;  // leaves room for one more digit
-    if (exact) digits = digits * 10 + static_cast<unsigned>(c - '0');
+    if (digits < kExactLimit / 10) [[likely]] digits = digits * 10 + static_cast<unsigned>(c - '0');
+    else exact = false;
   };
   const char* whole = p;
   for (; IsDigit(*p); ++p) gather(*p);

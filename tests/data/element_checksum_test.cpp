@@ -25,6 +25,13 @@ TEST(ElementLineChecksum, CountingRule) {
   EXPECT_EQ(ElementLineChecksum("-- + . A"), 2);  // "-" is 1, "+" and the rest 0
   // Only the first 68 characters count.
   EXPECT_EQ(ElementLineChecksum((std::string(67, ' ') + "45").c_str()), 4);
+  // Every other byte, the neighbours of the digits ('/' and ':') and bytes above 127
+  // included, counts as 0.
+  for (int c = 1; c < 256; ++c) {
+    const int weight = c >= '0' && c <= '9' ? c - '0' : c == '-' ? 1 : 0;
+    const std::string line(7, static_cast<char>(c));
+    EXPECT_EQ(ElementLineChecksum(line.c_str()), 7 * weight % 10) << c;
+  }
 }
 
 }  // namespace
