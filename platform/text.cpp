@@ -13,6 +13,10 @@ namespace {
 // The decimal digits, as isdigit gives them in the C locale the program runs in.
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// 10^0 to 10^22, every one an exact double.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 const char* SkipBlanks(const char* p) {
   while (*p == ' ' || *p == '\t') ++p;
   return p;
@@ -86,10 +90,8 @@ bool ReadDecimal(const char* text, double* value, const char** end) {
   }
   double v = 0;
   if (exact && scale >= -22 && scale <= 22) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const double w = static_cast<double>(digits);
-    v = scale >= 0 ? w * kPowers[scale] : w / kPowers[-scale];
+    v = scale >= 0 ? w * kPowersOfTen[scale] : w / kPowersOfTen[-scale];
     if (negative) v = -v;
   } else {
     // strtod reads exactly this decimal form here: the copy holds nothing else.
@@ -149,6 +151,43 @@ bool ReadIntegerWord(const char* text, long* value, const char** end) {
   if (!ReadInteger(text, &v, &stop) || !EndsWord(stop)) return false;
   *value = v;
   if (end) *end = stop;
+  return true;
+}
+
+bool ReadPlainNumber(const char* begin, const char* end, bool integer, double* value) {
+  const char* p = begin;
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  // Up to 15 digits form a whole number below 10^15, which ReadDecimal takes its quick
+  // and exact way; an integer of up to 9 digits is within ReadInteger's range.
+  unsigned long long digits = 0;
+  int count = 0, decimals = 0;
+  bool point = false;
+  for (; p < end; ++p) {
+    const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (d <= 9) {
+      digits = digits * 10 + d;
+      ++count;
+      decimals += point ? 1 : 0;
+    } else if (*p == '.' && !point && !integer) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  if (p != end || count == 0 || count > (integer ? 9 : 15)) return false;
+  if (integer) {
+    const long n = static_cast<long>(digits);
+    *value = static_cast<double>(negative ? -n : n);  // a long has no -0
+    return true;
+  }
+  // ReadDecimal's quotient and sign.
+  const double w = static_cast<double>(digits);
+  double v = decimals == 0 ? w : w / kPowersOfTen[decimals];
+  if (negative) v = -v;
+  *value = v;
   return true;
 }
 
