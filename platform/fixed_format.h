@@ -20,48 +20,35 @@ constexpr int kFixedRoom = 48;
 // Values of 1e9 and beyond, not-a-number and infinities go to snprintf itself.
 int FormatFixed(char* out, double value, int width, int decimals);
 
-// The two characters "%02.0f" prints for a whole number from 0 to 99 (not -0), put at
-// `out` (no terminator): the times of the tables and reports. False for anything else
-// (a fraction, a negative zero, three digits), which printf then prints.
-inline bool FormatTwoDigits(char* out, double v) {
-  if (!(v >= 0 && v < 100) || std::signbit(v) || v != std::trunc(v)) return false;
-  const int n = static_cast<int>(v);
-  out[0] = static_cast<char>('0' + n / 10);
-  out[1] = static_cast<char>('0' + n % 10);
+// The `width` characters (1 to 9) "%0*.0f" prints for a whole number from 0 below
+// 10^width (not -0), put at `out` (no terminator): the times and dates of the tables,
+// reports and plot files. False for anything else (a fraction, a negative zero, more
+// digits), which printf then prints.
+inline bool FormatZeroPadded(char* out, double v, int width) {
+  double limit = 1;
+  for (int i = 0; i < width; ++i) limit *= 10;
+  if (!(v >= 0 && v < limit) || std::signbit(v) || v != std::trunc(v)) return false;
+  long n = static_cast<long>(v);
+  for (int i = width - 1; i >= 0; --i, n /= 10) out[i] = static_cast<char>('0' + n % 10);
   return true;
 }
 
-// The numbers 0 to 999 as three characters: with leading blanks (a whole part) and with
-// leading zeros after the point (three decimals).
+// "%02.0f": the two characters of a whole number from 0 to 99.
+inline bool FormatTwoDigits(char* out, double v) { return FormatZeroPadded(out, v, 2); }
+
+// The numbers 0 to 999 as three decimals after the point: ".007", ".042", ".123".
 struct FixedTriples {
-  char blankLed[1000][4];
   char dotted[1000][4];
-  constexpr FixedTriples() : blankLed(), dotted() {
+  constexpr FixedTriples() : dotted() {
     for (int i = 0; i < 1000; ++i) {
-      const char d[3] = {static_cast<char>('0' + i / 100), static_cast<char>('0' + i / 10 % 10),
-                         static_cast<char>('0' + i % 10)};
-      blankLed[i][0] = i >= 100 ? d[0] : ' ';
-      blankLed[i][1] = i >= 10 ? d[1] : ' ';
-      blankLed[i][2] = d[2];
       dotted[i][0] = '.';
-      dotted[i][1] = d[0];
-      dotted[i][2] = d[1];
-      dotted[i][3] = d[2];
+      dotted[i][1] = static_cast<char>('0' + i / 100);
+      dotted[i][2] = static_cast<char>('0' + i / 10 % 10);
+      dotted[i][3] = static_cast<char>('0' + i % 10);
     }
   }
 };
 inline constexpr FixedTriples kFixedTriples;
-
-// The magnitude `units` / 1000 (below 1000) as "ddd.ddd" with blanks for the leading
-// zeros of the whole part, ending just before `end`, and a minus before its first digit
-// when `negative`; the characters before are left as they are.
-inline void PutThousandths(char* end, uint32_t units, bool negative) {
-  const uint32_t whole = units / 1000;
-  const uint32_t fraction = units - whole * 1000;
-  std::memcpy(end - 4, kFixedTriples.dotted[fraction], 4);
-  std::memcpy(end - 7, kFixedTriples.blankLed[whole], 3);
-  if (negative) end[-5 - (whole >= 100 ? 3 : whole >= 10 ? 2 : 1)] = '-';
-}
 
 // The whole parts 0 to 999 of a number below 1000 with its sign, as the four
 // characters before its point in a wide enough field: "   7", "  -7", " -42", "-123";
@@ -81,6 +68,15 @@ struct SignedWholes {
 };
 inline constexpr SignedWholes kSignedWholes;
 
+// The magnitude `units` / 1000 (below 1000) with its sign as the eight characters
+// "%8.3f" ends with ("  -7.250", " 123.000"), ending just before `end`; the characters
+// before are left as they are.
+inline void PutThousandths(char* end, uint32_t units, bool negative) {
+  const uint32_t whole = units / 1000;
+  std::memcpy(end - 8, kSignedWholes.lead[(negative ? 1000 : 0) + whole], 4);
+  std::memcpy(end - 4, kFixedTriples.dotted[units - whole * 1000], 4);
+}
+
 // The ten characters of "%10.3f" for a float below 1000 in magnitude once rounded to
 // thousandths, at `out` (no terminator), with no branch; false, and nothing written,
 // for any other value. A float times 1000 is exact in double, so rounding it to a
@@ -90,11 +86,8 @@ inline bool PutFloatWidth10Decimals3(char* out, float value) {
   constexpr double kNoFraction = 4503599627370496.0;  // 2^52
   const double units = (std::fabs(static_cast<double>(value)) * 1000.0 + kNoFraction) - kNoFraction;
   if (!(units < 1000000.0)) return false;
-  const uint32_t thousandths = static_cast<uint32_t>(units);
-  const uint32_t whole = thousandths / 1000;
   std::memcpy(out, "  ", 2);
-  std::memcpy(out + 2, kSignedWholes.lead[(std::signbit(value) ? 1000 : 0) + whole], 4);
-  std::memcpy(out + 6, kFixedTriples.dotted[thousandths - whole * 1000], 4);
+  PutThousandths(out + 10, static_cast<uint32_t>(units), std::signbit(value));
   return true;
 }
 

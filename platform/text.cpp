@@ -13,9 +13,17 @@ namespace {
 // The decimal digits, as isdigit gives them in the C locale the program runs in.
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// 10^0 to 10^22, every one an exact double.
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// digits x 10^scale with the sign, for digits below 2^53 and |scale| <= 22: both are
+// exact doubles, so one product or quotient gives the nearest double, strtod's value.
+double ExactDecimal(unsigned long long digits, int scale, bool negative) {
+  // 10^0 to 10^22, every one an exact double.
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double w = static_cast<double>(digits);
+  const double v = scale >= 0 ? w * kPowersOfTen[scale] : w / kPowersOfTen[-scale];
+  return negative ? -v : v;
+}
 
 const char* SkipBlanks(const char* p) {
   while (*p == ' ' || *p == '\t') ++p;
@@ -48,9 +56,8 @@ bool ReadDecimal(const char* text, double* value, const char** end) {
   const bool negative = *p == '-';
   if (*p == '+' || *p == '-') ++p;
   // The digits are gathered as they are checked: while they form a whole number below
-  // 2^53 and the power of ten of the last one is at most 10^22 either way, both are
-  // exact doubles and one product or quotient gives the nearest double, strtod's value.
-  // Other numbers go to strtod. Every field of an element file takes the quick way.
+  // 2^53 and the power of ten of the last one is at most 10^22 either way, the value is
+  // ExactDecimal's. Other numbers go to strtod. Every field of an element file takes the quick way.
   constexpr unsigned long long kExactLimit = 1ull << 53;
   unsigned long long digits = 0;
   int scale = 0;  // the power of ten of the last digit gathered
@@ -90,9 +97,7 @@ bool ReadDecimal(const char* text, double* value, const char** end) {
   }
   double v = 0;
   if (exact && scale >= -22 && scale <= 22) {
-    const double w = static_cast<double>(digits);
-    v = scale >= 0 ? w * kPowersOfTen[scale] : w / kPowersOfTen[-scale];
-    if (negative) v = -v;
+    v = ExactDecimal(digits, scale, negative);
   } else {
     // strtod reads exactly this decimal form here: the copy holds nothing else.
     const std::string number(start, p);
@@ -183,11 +188,7 @@ bool ReadPlainNumber(const char* begin, const char* end, bool integer, double* v
     *value = static_cast<double>(negative ? -n : n);  // a long has no -0
     return true;
   }
-  // ReadDecimal's quotient and sign.
-  const double w = static_cast<double>(digits);
-  double v = decimals == 0 ? w : w / kPowersOfTen[decimals];
-  if (negative) v = -v;
-  *value = v;
+  *value = ExactDecimal(digits, -decimals, negative);  // as ReadDecimal has it
   return true;
 }
 

@@ -2,13 +2,13 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/fatal.h"
@@ -21,14 +21,15 @@ namespace zeq {
 
 namespace {
 
-// A name without its line end and trailing blanks (the home station's name keeps its
-// line end in the table).
-std::string Trimmed(const char* text) {
-  std::string s(text);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-  size_t first = 0;
-  while (first < s.size() && std::isspace(static_cast<unsigned char>(s[first]))) ++first;
-  return s.substr(first);
+// The first `room` characters of a text (fewer at its terminator) without the white
+// space around them: a name without its line end and trailing blanks (the home
+// station's name keeps its line end in the table), the Sun status without its padding.
+std::string_view Trimmed(const char* text, size_t room) {
+  const char* start = text;
+  const char* end = text + strnlen(text, room);
+  while (start < end && std::isspace(static_cast<unsigned char>(*start))) ++start;
+  while (end > start && std::isspace(static_cast<unsigned char>(end[-1]))) --end;
+  return {start, static_cast<size_t>(end - start)};
 }
 
 // The number of a plot set's name (azel12.dat: 12), or -1 for other names.
@@ -79,29 +80,14 @@ void StartPlotRun(State& z) {
   const double degrees = z.C.DegreesPerRadian;
   FILE* f = r.PlotRunStream;
   std::fputs("ZEQ plot run\n", f);
-  std::fprintf(f, "Satellite: %s\n", Trimmed(z.Current().Name).c_str());
-  std::fprintf(f, "Station: %s\n", Trimmed(home.Name).c_str());
+  const std::string_view satellite = Trimmed(z.Current().Name, sizeof z.Current().Name);
+  const std::string_view station = Trimmed(home.Name, sizeof home.Name);
+  std::fprintf(f, "Satellite: %.*s\n", static_cast<int>(satellite.size()), satellite.data());
+  std::fprintf(f, "Station: %.*s\n", static_cast<int>(station.size()), station.data());
   std::fprintf(f, "Home: %.4f %.4f\n", home.Latitude * degrees, home.Longitude * degrees);
   std::fprintf(f, "Step: %.6g minutes\n", static_cast<double>(r.StepMinutes));
   std::fputs("Rows: set date time sun\n", f);
 }
-
-namespace {
-
-// `v` as "%0*.0f" with `width` digits, for a whole number from 0 below 10^width;
-// false for anything else (a fraction, a negative zero, more digits), which printf
-// then writes.
-bool ZeroPadded(double v, int width, char*& out) {
-  double limit = 1;
-  for (int i = 0; i < width; ++i) limit *= 10;
-  if (!(v >= 0 && v < limit) || std::signbit(v) || v != std::floor(v)) return false;
-  long n = static_cast<long>(v);
-  for (int i = width - 1; i >= 0; --i, n /= 10) out[i] = static_cast<char>('0' + n % 10);
-  out += width;
-  return true;
-}
-
-}  // namespace
 
 void WritePlotRunRow(State& z) {
   FILE* f = z.Report.PlotRunStream;
@@ -114,23 +100,18 @@ void WritePlotRunRow(State& z) {
   const int month = t.DateMonthIndex + 1;
   p = std::to_chars(p, p + kFixedRoom, static_cast<int>(z.Report.PlotFileNumber)).ptr;  // as "%d"
   *p++ = ' ';
-  if (!ZeroPadded(t.DateYear, 4, p)) p += std::snprintf(p, kFixedRoom, "%04.0f", static_cast<double>(t.DateYear));
+  p += FormatZeroPadded(p, t.DateYear, 4) ? 4 : std::snprintf(p, kFixedRoom, "%04.0f", static_cast<double>(t.DateYear));
   *p++ = '-';
-  if (month < 0 || month > 99 || !ZeroPadded(month, 2, p)) p += std::snprintf(p, kFixedRoom, "%02d", month);
+  p += FormatZeroPadded(p, month, 2) ? 2 : std::snprintf(p, kFixedRoom, "%02d", month);
   *p++ = '-';
-  if (!ZeroPadded(t.DateDayOfMonth, 2, p))
-    p += std::snprintf(p, kFixedRoom, "%02.0f", static_cast<double>(t.DateDayOfMonth));
+  p += FormatTwoDigits(p, t.DateDayOfMonth) ? 2 : std::snprintf(p, kFixedRoom, "%02.0f", static_cast<double>(t.DateDayOfMonth));
   *p++ = ' ';
   FormatGridTime(z, p, kFixedRoom);
   p += std::strlen(p);
   *p++ = ' ';
-  // The status as Trimmed gives it: without the blanks around it.
-  const char* status = z.Sun.EclipseStatus;
-  const char* end = status + strnlen(status, sizeof z.Sun.EclipseStatus);
-  while (status < end && std::isspace(static_cast<unsigned char>(*status))) ++status;
-  while (end > status && std::isspace(static_cast<unsigned char>(end[-1]))) --end;
-  std::memcpy(p, status, static_cast<size_t>(end - status));
-  p += end - status;
+  const std::string_view status = Trimmed(z.Sun.EclipseStatus, sizeof z.Sun.EclipseStatus);
+  std::memcpy(p, status.data(), status.size());
+  p += status.size();
   *p++ = '\n';
   std::fwrite(row, 1, static_cast<size_t>(p - row), f);
 }
