@@ -336,7 +336,7 @@ TEST(SatellitePrediction, BeforeTheEpochTheMeanAnomalyIsOnTheSameScale) {
   for (const ReportRow& r : rows) {
     const double ma = r.Number(test::kMa);
     EXPECT_GE(ma, 0) << r.text;
-    EXPECT_LT(ma, 256) << r.text;
+    EXPECT_LE(ma, 256) << r.text;  // a phase of 255.96 prints 256.0
     // A phase printed as 10.0 or 240.0 may lie a hair below the window's edge.
     if (std::fabs(ma - 10) > 0.05 && std::fabs(ma - 240) > 0.05) {
       EXPECT_EQ(r.fields[test::kMode], ma >= 10 && ma < 240 ? "B" : "---") << r.text;
