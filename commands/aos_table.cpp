@@ -7,6 +7,7 @@
 #include "orbit/observer.h"
 #include "orbit/propagate.h"
 #include "orbit/search.h"
+#include "reports/element_age.h"
 
 namespace zeq {
 
@@ -53,6 +54,7 @@ void AosLosTable(State& z, int16_t relative) {
     std::fputs("\n", out);
   }
   if (z.SatelliteLast < 0) std::fputs(" No satellites loaded: the table is empty\n", out);
+  NoteOldElements(z, z.Time.CurrentDayNumber, now);
 }
 
 }  // namespace zeq

@@ -2,6 +2,7 @@
 
 #include "commands/report_dialogue.h"
 #include "data/console.h"
+#include "reports/element_age.h"
 #include "reports/eclipse.h"
 
 namespace zeq {
@@ -21,6 +22,7 @@ void EclipsePrediction(State& z, int argc, char** argv) {
   ReportOutput output(z);
 
   const float lastDay = static_cast<float>(r.StartDayNumber + days - 1.0);
+  NoteOldElement(z, lastDay + 1.0, 0);  // the age at the end of the span
   WriteEclipses(z, today, lastDay, inViewOnly, ConfirmReportSize);
   output.Finish();
 }

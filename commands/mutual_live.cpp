@@ -128,8 +128,10 @@ void RealTimeMutual(State& z, int argc, char** argv) {
     }
     const float fraction = TakeCurrentInstant(z);
     if (FrameDue(z, pace)) {
+      FittedFrame frame(z, " %d more stations below\n");
       ClearScreen(z);
       DrawMutualFrame(z, fraction);
+      frame.Show();
       FrameDrawn(z, pace);
     }
     z.SystemClock->Pause(kLivePollMilliseconds);

@@ -2,6 +2,7 @@
 
 #include "commands/report_dialogue.h"
 #include "data/console.h"
+#include "reports/element_age.h"
 #include "reports/prediction.h"
 
 namespace zeq {
@@ -18,6 +19,7 @@ void SatellitePrediction(State& z, int argc, char** argv, int16_t variant) {
   ReportOutput output(z);
 
   const float lastDay = static_cast<float>(r.StartDayNumber + days - 1.0);
+  NoteOldElement(z, lastDay + 1.0, 0);  // the age at the end of the span
   WritePrediction(z, today, startHour, lastDay, ConfirmReportSize);
   output.Finish();
 }

@@ -8,6 +8,13 @@
 
 namespace zeq {
 
+namespace {
+
+// The last row of a frame that has more rows than the terminal.
+constexpr const char* kMoreSatellitesBelow = " %d more below: zeq S chooses the satellites of zeq s\n";
+
+}  // namespace
+
 void RealTimeDisplay(State& z, int argc, char** argv, int16_t variant) {
   z.ReportStream = z.ConsoleOut;
   StartRealTimeTable(z, variant);
@@ -17,8 +24,10 @@ void RealTimeDisplay(State& z, int argc, char** argv, int16_t variant) {
   while (!KeyWaiting(z)) {
     const float fraction = TakeCurrentInstant(z);
     if (FrameDue(z, pace)) {
+      FittedFrame frame(z, kMoreSatellitesBelow);
       ClearScreen(z);
       DrawRealTimeFrame(z, variant, fraction);
+      frame.Show();
       FrameDrawn(z, pace);
     }
     z.SystemClock->Pause(kLivePollMilliseconds);

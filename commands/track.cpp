@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/line_link.h"
 #include "platform/text.h"
+#include "reports/element_age.h"
 #include "reports/realtime.h"
 #include "reports/station_plan.h"
 
@@ -404,6 +405,7 @@ void StationTrack(State& z, int argc, char** argv) {
   StationConfig config;
   LoadStation(z, config);
   ChooseSatellite(z, argc, argv);
+  NoteOldElementNow(z);
   const float interval = argc >= 4 ? static_cast<float>(ParseDecimal(argv[3])) : 1.0f;
   z.CurrentQth = 0;
   PrepareObservers(z);

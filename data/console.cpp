@@ -202,6 +202,40 @@ int16_t AskIntegerLineInRange(State& z, int16_t low, int16_t high) {
 
 void ClearScreen(State& z) { std::fputs("\x1b[2J\x1b[H", z.ConsoleOut); }
 
+FittedFrame::FittedFrame(State& z, const char* more) : z_(z), more_(more) {
+  if (z.Window != nullptr) size_ = z.Window->Size();
+  if (!size_.Known()) return;
+  held_ = open_memstream(&buffer_, &length_);
+  if (held_ == nullptr) return;  // no memory: the frame prints as it goes
+  console_ = z.ConsoleOut;
+  reportToo_ = z.ReportStream == z.ConsoleOut;
+  z.ConsoleOut = held_;
+  if (reportToo_) z.ReportStream = held_;
+}
+
+FittedFrame::~FittedFrame() {
+  Release();
+  std::free(buffer_);
+}
+
+void FittedFrame::Release() {
+  if (console_ == nullptr) return;
+  std::fclose(held_);
+  z_.ConsoleOut = console_;
+  if (reportToo_) z_.ReportStream = console_;
+  console_ = nullptr;
+}
+
+void FittedFrame::Show() {
+  if (console_ == nullptr) return;
+  FILE* console = console_;
+  Release();  // the buffer is complete once its stream is closed
+  WriteFitted(console, buffer_, length_, size_, more_);
+  std::fflush(console);
+  std::free(buffer_);
+  buffer_ = nullptr;
+}
+
 namespace {
 
 // The live displays poll the keyboard without end: a console that no longer takes

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/model.h"
+#include "platform/console_window.h"
 #include "platform/text.h"
 
 namespace zeq {
@@ -75,6 +76,31 @@ void AskStartDate(State& z, const char* prompt, float* month, float* day, float*
 void ConfirmReportSize(State& z, double rows, double bytesPerRow);
 
 void ClearScreen(State& z);
+
+// One frame of a live display, fitted to the terminal's window. While it lives, what
+// the frame prints to the console (and to the report stream, when that is the console)
+// is held; Show() writes it with each line cut at the window's width and no more lines
+// than the window has rows, the lines left out counted with `more` (WriteFitted).
+// Without a terminal nothing is held: the frame prints as it goes, all of it.
+class FittedFrame {
+ public:
+  FittedFrame(State& z, const char* more);
+  ~FittedFrame();
+  FittedFrame(const FittedFrame&) = delete;
+  FittedFrame& operator=(const FittedFrame&) = delete;
+  void Show();
+
+ private:
+  void Release();
+  State& z_;
+  const char* more_;
+  WindowSize size_;
+  FILE* console_ = nullptr;  // the console while the frame is held, else null
+  bool reportToo_ = false;   // the report stream was the console
+  FILE* held_ = nullptr;
+  char* buffer_ = nullptr;
+  size_t length_ = 0;
+};
 bool KeyWaiting(State& z);
 int TakeKey(State& z);
 

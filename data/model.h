@@ -13,6 +13,7 @@
 namespace zeq {
 
 class Clock;
+class ConsoleWindow;
 class Keyboard;
 class StagedFile;
 
@@ -250,6 +251,7 @@ struct State {
   FILE* ConsoleErr = stderr;  // where a failure of the console output itself is told
   Clock* SystemClock = nullptr;
   Keyboard* Keys = nullptr;
+  ConsoleWindow* Window = nullptr;  // the terminal's window; null: the console is no terminal
   Directories Dirs;
   const char* DataVariable = nullptr;  // value of ZEQ_DATA, null when unset (main reads the environment)
 

@@ -117,13 +117,15 @@ void ComputeSquintAndRangeRate(State& z) {
 
 void FindActiveMode(State& z) {
   LookAngles& l = z.Look;
-  l.MeanAnomaly256 = F(z.Sat.MeanAnomalyNow * 128.0 / z.C.Pi);
+  // Before the perigee that precedes the epoch the propagated mean anomaly is negative:
+  // it is the same phase one turn earlier, so it takes the same 0..256 scale (for the
+  // printed MA, the mode schedule and through the mode the squint and S/N).
+  double ma = z.Sat.MeanAnomalyNow * 128.0 / z.C.Pi;
+  if (ma < 0) ma += 256.0;
+  l.MeanAnomaly256 = F(ma);
+  if (l.MeanAnomaly256 >= 256.0f) l.MeanAnomaly256 = 0;  // a tiny negative phase rounds up to a whole turn
   const double phase = TruncateTowardZero(l.MeanAnomaly256);
   const ModeEntry* rows = z.Modes[z.CurrentSatellite];
-  if (l.MeanAnomaly256 < 0) {
-    SetActiveMode(z, rows[0].ModeName);
-    return;
-  }
   const int count = z.Current().ModeCount > 0 ? z.Current().ModeCount : 1;
   const char* found = nullptr;
   for (int i = 0; i < count && i < kMaxModes; ++i) {

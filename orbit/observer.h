@@ -26,7 +26,8 @@ void ComputeUpComponent(State& z);
 inline float ElevationOfUp(float up) { return static_cast<float>(std::asin(ClampToUnit(up))); }
 // Squint (deg) and range rate (km/s) for the same instant and location.
 void ComputeSquintAndRangeRate(State& z);
-// Mean anomaly in 256ths and the mode whose window holds it (last match wins).
+// Mean anomaly in 256ths of an orbit (0 to 256, also before the epoch) and the mode
+// whose window holds it (last match wins).
 void FindActiveMode(State& z);
 // A mode whose name begins with "Bo" measures squint from the orbit normal.
 void AdjustSquintForMode(State& z);

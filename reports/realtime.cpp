@@ -10,6 +10,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "reports/element_age.h"
 #include "sky/sun.h"
 
 namespace zeq {
@@ -236,6 +237,8 @@ void StartRealTimeTable(State& z, int16_t variant) {
 
 void DrawRealTimeFrame(State& z, int16_t variant, float fraction) {
   PrintTimeLines(z);
+  const double today = z.Time.CurrentDayNumber;
+  std::fputs(OldElementsNotice(z, z.ActiveList, z.ActiveLast + 1, today, fraction).c_str(), z.ReportStream);
   std::fputs("  Az    El    Range Squnt  Doppler", z.ReportStream);
   std::fputs(variant == 0 ? "  MA    Mode Sun\n" : "  MA    Mode Sun Status AOS--LOS\n", z.ReportStream);
   for (int k = 0; k <= z.ActiveLast; ++k) {

@@ -5,6 +5,7 @@
 
 #include "data/model.h"
 #include "platform/clock.h"
+#include "platform/console_window.h"
 #include "platform/ending_signals.h"
 #include "platform/keyboard.h"
 #include "shell/startup.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<zeq::Keyboard> keys = zeq::MakeConsoleKeyboard(STDIN_FILENO);
   z.SystemClock = &clock;
   z.Keys = keys.get();
+  std::unique_ptr<zeq::ConsoleWindow> window = zeq::MakeConsoleWindow(STDOUT_FILENO);
+  z.Window = window.get();
   z.DataVariable = std::getenv("ZEQ_DATA");
   return zeq::RunProgram(z, argc, argv);
 }

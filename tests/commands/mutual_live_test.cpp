@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/console_window.h"
 #include "platform/keyboard.h"
+#include "shell/startup.h"
 #include "tests/support/harness.h"
 
 namespace zeq {
@@ -202,6 +204,36 @@ INSTANTIATE_TEST_SUITE_P(
                 {"FN31pr", "50 10 200", "city paris"}},
         KeyCase{"CapitalsAndOtherKeysAreIgnored", "GLOQx 1", "", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// In a terminal of 9 rows by 40 columns the frame keeps its six heading lines and the
+// home row, and counts the stations that do not fit on its last line; each line is cut
+// at the width (a station row ends with its status there).
+TEST(RealTimeMutual, FrameFitsTheTerminalWindow) {
+  Sandbox box;
+  box.WriteStandardFiles(Iss());
+  State& z = box.Prepare(kIssUp, "50 10 200\n51 11 300\n52 12 400\n");
+  ScriptedKeyboard keys(0, "lll" + std::string(kPollsPerSecond, ' ') + "q");
+  FixedWindow window(9, 40);
+  z.Keys = &keys;
+  z.Window = &window;
+  char a0[] = "zeq", a1[] = "M", a2[] = "ISS";
+  char* argv[] = {a0, a1, a2, nullptr};
+  ASSERT_EQ(RunProgram(z, 3, argv), 0);
+  const Screens s = Split(box.Output());
+  ASSERT_EQ(s.frames.size(), 2u);
+  // The first frame comes after the first key: one station, and all eight lines fit.
+  const std::vector<std::string>& first = s.frames[0].lines;
+  ASSERT_EQ(first.size(), 8u);
+  EXPECT_EQ(first[3].size(), 40u);
+  EXPECT_EQ(first[3].rfind(" Real Time Mutual for: ISS MA:", 0), 0u);
+  EXPECT_EQ(first[5], "  Az    El  Range Squnt  Doppler  Status");
+  EXPECT_EQ(first[6].substr(31), "     Up  ");
+  EXPECT_EQ(first[7].substr(31), "    Down ");
+  const std::vector<std::string>& last = s.frames[1].lines;
+  ASSERT_EQ(last.size(), 8u);
+  EXPECT_EQ(last[6].substr(31), "     Up  ");
+  EXPECT_EQ(last[7], " 3 more stations below");
+}
 
 TEST(RealTimeMutual, AddedStationsAreWhereTheyWereTyped) {
   Sandbox box;

@@ -85,12 +85,13 @@ MutualRow ParseRow(const std::string& line) {
   EXPECT_EQ(take(3), "  |") << line;
   r.bar = at - 1;
   r.other = {number(4), number(5), number(8), number(5)};
-  // The mean anomaly is "  %5.1f": before the epoch it is negative and may be wider.
+  // The mean anomaly is "  %5.1f", 0 to 256 also before the epoch (255.96 prints 256.0).
   EXPECT_EQ(take(2), "  ") << line;
   const char* begin = line.c_str() + at;
   char* end = nullptr;
   r.ma = std::strtod(begin, &end);
   at += static_cast<size_t>(end - begin);
+  EXPECT_TRUE(r.ma >= 0 && r.ma <= 256) << line;
   EXPECT_EQ(take(2), "  ") << line;
   const std::string mode = take(3);
   r.mode = mode.substr(mode.find_first_not_of(' '));

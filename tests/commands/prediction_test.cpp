@@ -322,6 +322,30 @@ TEST(SatellitePrediction, SignalToNoiseColumns) {
   }
 }
 
+// Five days before AO-10's epoch (24 November) the propagated mean anomaly is negative;
+// the rows print it on the 0-256 scale and take the mode its schedule gives there.
+TEST(SatellitePrediction, BeforeTheEpochTheMeanAnomalyIsOnTheSameScale) {
+  Sandbox box;
+  box.WriteStandardFiles(test::Ao10());
+  box.Write("mode.dat", "Satellite: AO-10\n145.810 240 -5\n0 10 ---\n10 240 B\n240 256 ---\n");
+  ASSERT_EQ(Predict(box, "p", "AO-10", {"11 19 2026", "2", "5", "ao10.txt"}, UtcInstant(2026, 11, 19, 0, 0, 0)).status,
+            0);
+  const std::vector<ReportRow> rows = AllRows(Blocks(box.ReadWork("ao10.txt")));
+  ASSERT_GT(rows.size(), 50u);
+  std::set<std::string> modes;
+  for (const ReportRow& r : rows) {
+    const double ma = r.Number(test::kMa);
+    EXPECT_GE(ma, 0) << r.text;
+    EXPECT_LE(ma, 256) << r.text;  // a phase of 255.96 prints 256.0
+    // A phase printed as 10.0 or 240.0 may lie a hair below the window's edge.
+    if (std::fabs(ma - 10) > 0.05 && std::fabs(ma - 240) > 0.05) {
+      EXPECT_EQ(r.fields[test::kMode], ma >= 10 && ma < 240 ? "B" : "---") << r.text;
+    }
+    modes.insert(r.fields[test::kMode]);
+  }
+  EXPECT_EQ(modes, (std::set<std::string>{"B", "---"}));
+}
+
 // The start date warns only when it lies before today's UTC date, naming the largest
 // field that is earlier; a date in the next year is no warning.
 TEST(SatellitePrediction, StartDateWarnings) {

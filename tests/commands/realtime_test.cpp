@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/console_window.h"
 #include "platform/fatal.h"
 #include "platform/keyboard.h"
 #include "shell/startup.h"
@@ -530,6 +531,62 @@ TEST(SelectedTable, MatchesAndRepeatsListEachSatelliteOnce) {
   ASSERT_EQ(f.size(), 1u);
   EXPECT_EQ(f[0].rows.size(), static_cast<size_t>(kMaxSatellites));
   EXPECT_EQ(r.out.find("more than"), std::string::npos);
+}
+
+
+// The first frame of a live table in a terminal window of rows x columns.
+std::vector<std::string> FrameInWindow(Sandbox& box, const std::vector<std::string>& args, std::time_t now,
+                                       WindowSize size) {
+  State& z = box.Prepare(now);
+  ScriptedKeyboard keys(1);
+  FixedWindow window(size.rows, size.columns);
+  z.Keys = &keys;
+  z.Window = size.Known() ? &window : nullptr;
+  std::vector<std::string> words{"zeq"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  EXPECT_EQ(RunProgram(z, static_cast<int>(words.size()), argv.data()), 0);
+  const std::string out = box.Output();
+  const size_t clear = out.find(kClear);
+  EXPECT_NE(clear, std::string::npos) << out;
+  return test::Lines(clear == std::string::npos ? "" : out.substr(clear + std::strlen(kClear)));
+}
+
+// In a terminal the frame keeps its time lines and titles, shows the rows that fit
+// below them, each cut at the window's width (the name is the last column), and
+// counts the others on its last line; a frame that fits is the frame without a
+// terminal, character for character.
+TEST(RealTimeDisplay, FrameFitsTheTerminalWindow) {
+  Sandbox box;
+  box.WriteStandardFiles(test::AmateurElements());
+  const std::time_t now = UtcInstant(2026, 11, 25, 12, 0, 0);
+  for (const char* letter : {"R", "r"}) {
+    const std::vector<std::string> whole = FrameInWindow(box, {letter}, now, {});
+    ASSERT_GT(whole.size(), 3u);
+    for (const WindowSize size : {WindowSize{24, 80}, WindowSize{50, 132}, WindowSize{60, 200}}) {
+      SCOPED_TRACE(std::string(letter) + " in " + std::to_string(size.rows) + "x" + std::to_string(size.columns));
+      const std::vector<std::string> fitted = FrameInWindow(box, {letter}, now, size);
+      const size_t room = static_cast<size_t>(size.rows - 1);
+      if (whole.size() <= room) {
+        EXPECT_EQ(fitted, whole);
+        continue;
+      }
+      ASSERT_EQ(fitted.size(), room);
+      for (size_t i = 0; i + 1 < room; ++i) EXPECT_EQ(fitted[i], whole[i].substr(0, size.columns));
+      const std::string more = " " + std::to_string(whole.size() - (room - 1)) +
+                               " more below: zeq S chooses the satellites of zeq s";
+      EXPECT_EQ(fitted.back(), more);
+    }
+  }
+  // The table of all 57 needs more than 24 rows, and some of its rows more than 80
+  // columns; the visible table fits 50 rows.
+  EXPECT_GT(FrameInWindow(box, {"R"}, now, {}).size(), 50u);
+  bool wide = false;
+  for (const std::string& line : FrameInWindow(box, {"R"}, now, {})) wide = wide || line.size() > 80;
+  EXPECT_TRUE(wide);
+  EXPECT_LT(FrameInWindow(box, {"r"}, now, {}).size(), 49u);
 }
 
 }  // namespace

@@ -202,9 +202,15 @@ TEST(FindActiveMode, WindowsOfTheSchedule) {
   EXPECT_STREQ(ModeAt(*z, 150), "A");  // the end of a window is outside it
   EXPECT_STREQ(ModeAt(*z, 255.9), "L");
   EXPECT_NEAR(z->Look.MeanAnomaly256, 255.9, 1e-3);
-  // Before the perigee preceding the epoch: the first row, whatever the windows say.
+  // Before the perigee preceding the epoch the phase is the same one a turn earlier:
+  // -20 is 236, -136 is 120 (window B), and a phase a hair below 0 is 0, never 256.
   EXPECT_STREQ(ModeAt(*z, -20), "A");
-  EXPECT_LT(z->Look.MeanAnomaly256, 0);
+  EXPECT_NEAR(z->Look.MeanAnomaly256, 236, 1e-3);
+  EXPECT_STREQ(ModeAt(*z, -136), "B");
+  EXPECT_NEAR(z->Look.MeanAnomaly256, 120, 1e-3);
+  EXPECT_STREQ(ModeAt(*z, -4.1), "L");
+  EXPECT_STREQ(ModeAt(*z, -1e-6), "A");
+  EXPECT_EQ(z->Look.MeanAnomaly256, 0);
 
   // No window matches: the previous mode stays.
   SetModes(*z, {{10, 20, "U"}, {30, 40, "S"}});

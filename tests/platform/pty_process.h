@@ -178,15 +178,16 @@ class PtyProcess {
   std::string output_;
 };
 
-// A working directory beside a copy of the sample data directory ("../zeq/").
+// A working directory beside a copy of a sample data directory as "../zeq/": the
+// sample's own (sample/zeq), or another one of sample/ (feed: the 57-set feed).
 class SampleCopy {
  public:
-  SampleCopy() {
+  explicit SampleCopy(const char* data = "zeq") {
     namespace fs = std::filesystem;
     char pattern[] = "/tmp/zeq-live-XXXXXX";
     if (!mkdtemp(pattern)) return;
     root_ = pattern;
-    fs::copy(fs::path(ZEQ_SOURCE_DIR) / "sample" / "zeq", fs::path(root_) / "zeq", fs::copy_options::recursive);
+    fs::copy(fs::path(ZEQ_SOURCE_DIR) / "sample" / data, fs::path(root_) / "zeq", fs::copy_options::recursive);
     fs::create_directory(fs::path(root_) / "work");
   }
   ~SampleCopy() {
