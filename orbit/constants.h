@@ -52,18 +52,6 @@ inline double RemainderOfTurn(double angle) {
   return std::fmod(angle, kTwoPiExact);
 }
 
-// std::trunc(angle / turn), the whole turns counted toward zero, by a product with the
-// reciprocal instead of the division: the product is within two ulps of the quotient,
-// so its whole part is the quotient's unless the quotient lies within 2^-30 of a whole
-// number (or beyond 2^20 turns), where the division decides.
-inline double WholeTurns(double angle, double turn) {
-  const double q = angle * (1.0 / turn);
-  const double whole = std::trunc(q);
-  const double part = std::fabs(q - whole);
-  if (std::fabs(q) < 0x1p20 && part > 0x1p-30 && part < 1.0 - 0x1p-30) [[likely]] return whole;
-  return std::trunc(angle / turn);
-}
-
 // Reduces an angle to [0, 2 pi).
 inline double ReduceToTurn(double angle) {
   double r = RemainderOfTurn(angle);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "orbit/calendar.h"
-#include "orbit/kepler.h"
 #include "platform/text.h"
 
 namespace zeq {
@@ -16,6 +15,53 @@ inline float F(double x) { return static_cast<float>(x); }
 // Distance and period of the "sun" pseudo-satellite.
 constexpr float kSunDistanceKm = 149597870.0f;
 constexpr float kSunPeriodMinutes = 525600.0f;
+
+// A valid element set converges in a handful of iterations; the limit only keeps a
+// damaged one from looping for ever.
+constexpr int kKeplerIterationLimit = 100;
+
+// cos E and sin E of the eccentric anomaly, as the floats the position is formed from.
+struct AnomalyTerms {
+  float cosE;
+  float sinE;
+};
+
+// Kepler's equation E - e sin E = M for the reduced mean anomaly `ma` and the
+// eccentricity e, by a third-order Newton iteration until |E - e sin E - M| <= 1e-5.
+// The start value leans toward the side on which sin M is positive (M in [0, pi] or
+// [-2 pi, -pi]; a float is never pi). The sine and cosine of the final E are those of
+// the last convergence test.
+AnomalyTerms SolveKepler(float meanAnomaly, double e) {
+  const double ma = meanAnomaly;
+  const bool sinNonNegative = ma >= 0 ? ma <= kPiExact : ma <= -kPiExact;
+  float ea = F(ma + 0.85 * e * (sinNonNegative ? 1.0 : -1.0));
+  double sinE = 0, cosE = 0;
+  bool converged = false;
+  for (int k = 0; k < kKeplerIterationLimit; ++k) {
+    const double ed = ea;
+    const SinCos sc = SinCosOf(ed);
+    sinE = sc.sin;
+    cosE = sc.cos;
+    const float se = F(e * sinE);
+    const float f = F(ed - se - ma);
+    if (std::fabs(static_cast<double>(f)) <= 1e-5) {
+      converged = true;
+      break;
+    }
+    const float ke = F(e * cosE);
+    const float den = F(1.0 - ke);
+    float d = F(-f / static_cast<double>(den));
+    d = F(-f / (den + d * static_cast<double>(se) / 2.0));
+    d = F(-f / (den + d * static_cast<double>(se) / 2.0 + static_cast<double>(d) * d * ke / 6.0));
+    ea = F(ed + d);
+  }
+  if (!converged) {
+    const SinCos sc = SinCosOf(ea);
+    sinE = sc.sin;
+    cosE = sc.cos;
+  }
+  return {F(cosE), F(sinE)};
+}
 
 // Rotates a celestial vector onto the Earth-fixed axes.
 inline void ToEarthFixed(const float (&v)[3], double cg, double sg, float (&out)[3]) {
@@ -137,7 +183,7 @@ void Propagate(State& z) {
 
   // 3, 4. Mean anomaly, less whole turns counted toward zero.
   const float m = F(s.MeanAnomaly + meanMotion * t * (1.0 - 3.0 * dt));
-  const double turns = WholeTurns(m, twoPi);
+  const double turns = std::trunc(static_cast<double>(m) / twoPi);
   const float meanAnomalyNow = F(m - turns * twoPi);
 
   // 5. Kepler's equation.

@@ -1,6 +1,5 @@
-// The reductions of the hour angle and of the mean anomaly avoid the library calls;
-// their results must be the library's, bit for bit, or every search and table would
-// move.
+// The reduction of the hour angle avoids the library call; its result must be the
+// library's, bit for bit, or every search and table would move.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,35 +43,6 @@ TEST(RemainderOfTurn, EqualsTheLibraryRemainder) {
   EXPECT_EQ(differing, 0);
   EXPECT_TRUE(std::isnan(RemainderOfTurn(std::numeric_limits<double>::infinity())));
   EXPECT_TRUE(std::signbit(RemainderOfTurn(-0.0)));
-}
-
-TEST(WholeTurns, EqualsTheTruncatedQuotient) {
-  long differing = 0;
-  const double turn = static_cast<float>(kTwoPiExact);  // the float turn the propagation uses
-  auto check = [&](double x) {
-    if (!SameBits(WholeTurns(x, turn), std::trunc(x / turn))) {
-      if (++differing < 5) ADD_FAILURE() << "trunc(" << x << " / turn)";
-    }
-  };
-  std::mt19937_64 random(5);
-  std::uniform_real_distribution<double> wide(-7e6, 7e6), narrow(-40, 40);
-  for (int i = 0; i < 200000; ++i) {
-    check(static_cast<float>(wide(random)));
-    check(static_cast<float>(narrow(random)));
-  }
-  // Floats at and beside whole turns, where the product with the reciprocal can fall on
-  // the other side; zeros and the fallback range beyond 2^20 turns.
-  for (long k = -300000; k <= 300000; k += 11) {
-    float up = static_cast<float>(k * turn), down = up;
-    for (int j = 0; j < 3; ++j) {
-      check(up);
-      check(down);
-      up = std::nextafter(up, 1e30f);
-      down = std::nextafter(down, -1e30f);
-    }
-  }
-  for (double x : {0.0, -0.0, 7e6, -7e6, 1e30}) check(x);
-  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
