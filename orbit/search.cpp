@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "orbit/constants.h"
-#include "orbit/horizon_bound.h"
 #include "orbit/observer.h"
 #include "orbit/propagate.h"
 #include "platform/fixed_format.h"
@@ -74,18 +73,11 @@ void CompleteSample(State& z, float t) {
 
 // The search for the first sample at which `beyond` holds: the rise when it tests
 // e >= 0, the set when it tests e <= 0. Returns hours since 0h of CurrentDayNumber.
-// With the bound, a satellite that provably stays on its side of the horizon for the
-// whole span (`staysBefore`) gives up at once, at the end of the span, where stepping
-// would have given up too.
-template <typename Beyond, typename StaysBefore>
-float FindCrossing(State& z, Beyond beyond, StaysBefore staysBefore, SearchBound bound) {
+template <typename Beyond>
+float FindCrossing(State& z, Beyond beyond) {
   float e = z.Look.Elevation;
   float t = z.Time.CurrentDayFraction;
   if (beyond(e)) return F(t * 24.0);
-  if (bound == SearchBound::Used && staysBefore(z, kSearchSpanDays)) {
-    CompleteSample(z, F(t + kSearchSpanDays));
-    return -1;
-  }
 
   // Coarse stepping; the first step has no lower bound.
   const Sampler sampler(z);
@@ -135,12 +127,12 @@ float FindCrossing(State& z, Beyond beyond, StaysBefore staysBefore, SearchBound
 
 }  // namespace
 
-float FindAos(State& z, SearchBound bound) {
-  return FindCrossing(z, [](float e) { return e >= 0; }, StaysBelowHorizon, bound);
+float FindAos(State& z) {
+  return FindCrossing(z, [](float e) { return e >= 0; });
 }
 
-float FindLos(State& z, SearchBound bound) {
-  return FindCrossing(z, [](float e) { return e <= 0; }, StaysAboveHorizon, bound);
+float FindLos(State& z) {
+  return FindCrossing(z, [](float e) { return e <= 0; });
 }
 
 void PrintTimeOfDay(State& z, float hours, FILE* stream, int16_t weekday) {

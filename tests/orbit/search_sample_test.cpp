@@ -84,9 +84,9 @@ TEST(SearchSample, SearchesFindWhatWholeSamplesFind) {
           const float los = aos >= 0 ? test::ReferenceCrossing(*z, [](float e) { return e <= 0; }) : 0;
           const LookAngles atSet = z->Look;
           start();
-          ASSERT_EQ(FindAos(*z, SearchBound::Skipped), aos);
+          ASSERT_EQ(FindAos(*z), aos);
           if (aos < 0) continue;
-          ASSERT_EQ(FindLos(*z, SearchBound::Skipped), los);
+          ASSERT_EQ(FindLos(*z), los);
           ASSERT_EQ(0, std::memcmp(&atSet, &z->Look, sizeof atSet)) << "the look angles of the sample returned";
         }
       }
