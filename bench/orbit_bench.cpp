@@ -24,7 +24,6 @@
 #include "orbit/search.h"
 #include "platform/clock.h"
 #include "shell/startup.h"
-#include "tests/orbit/reference_search.h"
 
 // Counts operator new calls, so that a benchmark can show it allocates nothing. Weak, so
 // that another counting definition in the same program takes precedence without a clash.
@@ -148,27 +147,6 @@ void BM_PropagateAndLookAngles(benchmark::State& state) {
 }
 BENCHMARK(BM_PropagateAndLookAngles);
 
-// One sample of the rise/set search: the position and the elevation, nothing else.
-void BM_SearchSample(benchmark::State& state) {
-  SampleIssEverySecond(state, [](State& z) {
-    zeq::PropagatePosition(z);
-    zeq::ComputeElevation(z);
-    benchmark::DoNotOptimize(z.Look.Elevation);
-  });
-}
-BENCHMARK(BM_SearchSample);
-
-// A sample close to the horizon, where the step is the floor whatever the elevation:
-// the position and the up component, no arcsine.
-void BM_SearchSampleInFloorZone(benchmark::State& state) {
-  SampleIssEverySecond(state, [](State& z) {
-    zeq::PropagatePosition(z);
-    zeq::ComputeUpComponent(z);
-    benchmark::DoNotOptimize(z.Look.UpComponent);
-  });
-}
-BENCHMARK(BM_SearchSampleInFloorZone);
-
 void BM_FindAosFindLos(benchmark::State& state) {
   Sandbox box;
   zeq::FixedClock clock(zeq::UtcInstant(2026, 11, 27, 12, 0, 0));
@@ -184,29 +162,12 @@ void BM_FindAosFindLos(benchmark::State& state) {
     zeq::PropagateSatellite(*z);
     zeq::ComputeLookAngles(*z);
   };
-  auto rise = [](float e) { return e >= 0; };
-  auto set = [](float e) { return e <= 0; };
-  long samples = 0;
-  for (float s : starts) {
-    start(s);
-    const float aos = zeq::FindAos(*z);
-    const float los = zeq::FindLos(*z);
-    start(s);
-    const float countedAos = zeq::test::ReferenceCrossing(*z, rise, &samples);
-    const float countedLos = zeq::test::ReferenceCrossing(*z, set, &samples);
-    if (aos != countedAos || los != countedLos) {
-      state.SkipWithError("sample counter disagrees with the search");
-      std::fclose(sink);
-      return;
-    }
-  }
   size_t i = 0;
   for (auto _ : state) {
     start(starts[i++ % starts.size()]);
     benchmark::DoNotOptimize(zeq::FindAos(*z));
     benchmark::DoNotOptimize(zeq::FindLos(*z));
   }
-  state.counters["propagations_per_search"] = static_cast<double>(samples + starts.size()) / starts.size();
   std::fclose(sink);
 }
 BENCHMARK(BM_FindAosFindLos);

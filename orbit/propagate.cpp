@@ -135,12 +135,7 @@ void ComputeAttitudeVector(State& z) {
   s.AttitudeVector[2] = F(-std::sin(lat));
 }
 
-namespace {
-
-// The propagation; kWhole false computes only the position (SatPosition, SatCelestial,
-// SatDistance and the scalar fields), with the same arithmetic, for the search samples.
-template <bool kWhole>
-void Propagate(State& z) {
+void PropagateSatellite(State& z) {
   // Everything is read into locals first and written at the end, so that the stores into
   // the shared state cannot hold up the arithmetic.
   const Satellite& s = z.Current();
@@ -158,10 +153,7 @@ void Propagate(State& z) {
   const double t = daysSinceEpoch;
 
   // 2. Decay terms.
-  // A product or difference of two floats rounded to float is the same computed in
-  // float, as here and below, or in double and rounded: double carries more than twice
-  // a float's digits. Float saves the conversions on the way to the elevation.
-  const float dt = s.DecayFactor * 0.5f * daysSinceEpoch;
+  const float dt = F(s.DecayFactor * 0.5 * t);
   const float kd = F(1.0 + 4.0 * dt);
   const float kdp = F(1.0 - 7.0 * dt);
 
@@ -197,12 +189,9 @@ void Propagate(State& z) {
   const float b = F(static_cast<double>(s.SemiMinorAxis) * kd);
   const float distance = F(static_cast<double>(a) * den);
   const float x = F(a * (ce - e));
-  const float y = b * se;
-  float vx = 0, vy = 0;
-  if constexpr (kWhole) {
-    vx = F(-static_cast<double>(a) * se * meanMotionPerSecond / den);
-    vy = F(static_cast<double>(b) * ce * meanMotionPerSecond / den);
-  }
+  const float y = F(static_cast<double>(b) * se);
+  const float vx = F(-static_cast<double>(a) * se * meanMotionPerSecond / den);
+  const float vy = F(static_cast<double>(b) * ce * meanMotionPerSecond / den);
 
   // 8. The orbit-plane-to-celestial rotation.
   float p[3][3];
@@ -214,10 +203,8 @@ void Propagate(State& z) {
   for (int r = 0; r < 3; ++r) {
     const double p0 = p[r][0], p1 = p[r][1], p2 = p[r][2];
     position[r] = F(p0 * x + p1 * y);
-    if constexpr (kWhole) {
-      attitude[r] = F(p0 * av[0] + p1 * av[1] + p2 * av[2]);
-      velocity[r] = F(p0 * vx + p1 * vy);
-    }
+    attitude[r] = F(p0 * av[0] + p1 * av[1] + p2 * av[2]);
+    velocity[r] = F(p0 * vx + p1 * vy);
   }
 
   SatState& out = z.Sat;
@@ -229,26 +216,16 @@ void Propagate(State& z) {
   out.SatDistance = distance;
   for (int r = 0; r < 3; ++r) {
     out.SatCelestial[r] = position[r];
-    if constexpr (kWhole) {
-      for (int k = 0; k < 3; ++k) out.PlaneToCelestial[r][k] = p[r][k];
-      out.AttitudeCelestial[r] = attitude[r];
-      out.VelocityCelestial[r] = velocity[r];
-    }
+    for (int k = 0; k < 3; ++k) out.PlaneToCelestial[r][k] = p[r][k];
+    out.AttitudeCelestial[r] = attitude[r];
+    out.VelocityCelestial[r] = velocity[r];
   }
   out.GreenwichHourAngle = gha;
 
   // 11. The Earth-fixed vectors.
   ToEarthFixed(position, cg, sg, out.SatPosition);
-  if constexpr (kWhole) {
-    ToEarthFixed(attitude, cg, sg, out.SatAttitude);
-    ToEarthFixed(velocity, cg, sg, out.SatVelocity);
-  }
+  ToEarthFixed(attitude, cg, sg, out.SatAttitude);
+  ToEarthFixed(velocity, cg, sg, out.SatVelocity);
 }
-
-}  // namespace
-
-void PropagateSatellite(State& z) { Propagate<true>(z); }
-
-void PropagatePosition(State& z) { Propagate<false>(z); }
 
 }  // namespace zeq

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "orbit/search.h"
@@ -184,6 +185,12 @@ TEST(FindAosFindLos, PassPropertiesFromRandomStarts) {
       ASSERT_GE(aos, 0);
       const float los = FindLos(*s.z);
       ASSERT_GT(los, aos);
+      // The search leaves the time and the look angles at the sample it returns.
+      const float setFraction = s.z->Time.CurrentDayFraction;
+      const LookAngles atSet = s.z->Look;
+      EXPECT_FLOAT_EQ(los, static_cast<float>(setFraction * 24.0));
+      s.ElevationAt(setFraction);
+      EXPECT_EQ(0, std::memcmp(&atSet, &s.z->Look, sizeof atSet));
       const double rise = aos / 24.0, set = los / 24.0;
       EXPECT_LE(set - t0, 2.1);
       if (up) {
