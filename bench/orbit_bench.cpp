@@ -16,17 +16,14 @@
 #include <vector>
 
 #include "bench/run_zeq.h"
-#include "data/element_checksum.h"
 #include "data/model.h"
 #include "orbit/calendar.h"
 #include "orbit/constants.h"
-#include "orbit/horizon_bound.h"
 #include "orbit/observer.h"
 #include "orbit/propagate.h"
 #include "orbit/search.h"
 #include "platform/clock.h"
 #include "shell/startup.h"
-#include "tests/orbit/reference_search.h"
 
 // Counts operator new calls, so that a benchmark can show it allocates nothing. Weak, so
 // that another counting definition in the same program takes precedence without a clash.
@@ -150,27 +147,6 @@ void BM_PropagateAndLookAngles(benchmark::State& state) {
 }
 BENCHMARK(BM_PropagateAndLookAngles);
 
-// One sample of the rise/set search: the position and the elevation, nothing else.
-void BM_SearchSample(benchmark::State& state) {
-  SampleIssEverySecond(state, [](State& z) {
-    zeq::PropagatePosition(z);
-    zeq::ComputeElevation(z);
-    benchmark::DoNotOptimize(z.Look.Elevation);
-  });
-}
-BENCHMARK(BM_SearchSample);
-
-// A sample close to the horizon, where the step is the floor whatever the elevation:
-// the position and the up component, no arcsine.
-void BM_SearchSampleInFloorZone(benchmark::State& state) {
-  SampleIssEverySecond(state, [](State& z) {
-    zeq::PropagatePosition(z);
-    zeq::ComputeUpComponent(z);
-    benchmark::DoNotOptimize(z.Look.UpComponent);
-  });
-}
-BENCHMARK(BM_SearchSampleInFloorZone);
-
 void BM_FindAosFindLos(benchmark::State& state) {
   Sandbox box;
   zeq::FixedClock clock(zeq::UtcInstant(2026, 11, 27, 12, 0, 0));
@@ -186,109 +162,15 @@ void BM_FindAosFindLos(benchmark::State& state) {
     zeq::PropagateSatellite(*z);
     zeq::ComputeLookAngles(*z);
   };
-  auto rise = [](float e) { return e >= 0; };
-  auto set = [](float e) { return e <= 0; };
-  long samples = 0;
-  for (float s : starts) {
-    start(s);
-    const float aos = zeq::FindAos(*z);
-    const float los = zeq::FindLos(*z);
-    start(s);
-    const float countedAos = zeq::test::ReferenceCrossing(*z, rise, &samples);
-    const float countedLos = zeq::test::ReferenceCrossing(*z, set, &samples);
-    if (aos != countedAos || los != countedLos) {
-      state.SkipWithError("sample counter disagrees with the search");
-      std::fclose(sink);
-      return;
-    }
-  }
   size_t i = 0;
   for (auto _ : state) {
     start(starts[i++ % starts.size()]);
     benchmark::DoNotOptimize(zeq::FindAos(*z));
     benchmark::DoNotOptimize(zeq::FindLos(*z));
   }
-  state.counters["propagations_per_search"] = static_cast<double>(samples + starts.size()) / starts.size();
   std::fclose(sink);
 }
 BENCHMARK(BM_FindAosFindLos);
-
-// A two-line set with the elements of a Molniya orbit (12 h, e = 0.72, 63.4 degrees),
-// on the epoch line of the shipped ISS set, with correct checksums.
-std::string MolniyaElements() {
-  std::istringstream iss(ElementSets(1, "ISS"));
-  std::string title, l1, l2;
-  std::getline(iss, title);
-  std::getline(iss, l1);
-  char body[80];
-  std::snprintf(body, sizeof body, "2 %05d %8.4f %8.4f %07d %8.4f %8.4f %11.8f%5d", 25544, 63.4, 100.0, 7200000,
-                270.0, 10.0, 2.006, 1000);
-  l2 = body;
-  auto checked = [](std::string line) {
-    line = line.substr(0, zeq::kElementLineBody);
-    return line + static_cast<char>('0' + zeq::ElementLineChecksum(line.c_str()));
-  };
-  return "MOLNIYA\n" + checked(l1) + "\n" + checked(l2) + "\n";
-}
-
-// FindAos then FindLos, as the AOS/LOS table runs them, from 256 start instants over a
-// day, per orbit class and station; argument 1 steps through every sample (the bound
-// skipped) for comparison. Counters: samples that stepping takes per search pair, and
-// the share of the pairs the bound ends at once.
-enum class OrbitClass { Leo, Molniya, GeoInView, GeoOutOfView };
-void BM_FindAosFindLosByOrbit(benchmark::State& state) {
-  const auto orbit = static_cast<OrbitClass>(state.range(0));
-  const zeq::SearchBound bound = state.range(1) ? zeq::SearchBound::Skipped : zeq::SearchBound::Used;
-  Sandbox box;
-  zeq::FixedClock clock(zeq::UtcInstant(2026, 11, 27, 12, 0, 0));
-  FILE* sink = std::fopen("/dev/null", "w");
-  box.Write("zeq.ini", "10\n0.5\n0.5\n0\n0\n0\n145.9 2401.0\n1.0 1.0\n0.0 0.0\n290.0 290.0\n1.0\n");
-  // Munich sees the geostationary ES'HAIL 2 at about 30 degrees; 40 N 90 W never does.
-  box.Write("myqth.dat", orbit == OrbitClass::GeoOutOfView ? "BENCH\n40.0\n-90.0\n200.0\n0 0\n"
-                                                           : "BENCH\n48.1\n11.6\n500.0\n0 0\n");
-  box.Write("nasa.dat", orbit == OrbitClass::Leo       ? ElementSets(1, "ISS")
-                        : orbit == OrbitClass::Molniya ? MolniyaElements()
-                                                       : ElementSets(1, "ES'HAIL"));
-  auto z = LoadedState(box, clock, sink);
-  zeq::PrepareObservers(*z);
-  z->CurrentQth = 0;
-  z->CurrentSatellite = 0;
-  zeq::PrepareSatelliteEpoch(*z);
-  z->Time.CurrentDayNumber = zeq::DayNumber(2026, 11, 27);
-
-  std::vector<float> starts(256);
-  for (size_t k = 0; k < starts.size(); ++k) starts[k] = static_cast<float>(k) / starts.size();
-  auto start = [&](float t) {
-    z->Time.CurrentDayFraction = t;
-    zeq::PropagateSatellite(*z);
-    zeq::ComputeLookAngles(*z);
-  };
-  long samples = 0;
-  int bounded = 0;
-  for (float s : starts) {
-    start(s);
-    bounded += zeq::StaysBelowHorizon(*z, 2.0) || zeq::StaysAboveHorizon(*z, 2.0);
-    const float aos = zeq::test::ReferenceCrossing(*z, [](float e) { return e >= 0; }, &samples);
-    if (aos >= 0) {
-      zeq::test::ReferenceCrossing(*z, [](float e) { return e <= 0; }, &samples);
-    }
-  }
-  size_t i = 0;
-  for (auto _ : state) {
-    start(starts[i++ % starts.size()]);
-    benchmark::DoNotOptimize(zeq::FindAos(*z, bound));
-    benchmark::DoNotOptimize(zeq::FindLos(*z, bound));
-  }
-  state.counters["stepped_samples_per_pair"] = static_cast<double>(samples) / starts.size();
-  state.counters["bounded_share"] = static_cast<double>(bounded) / starts.size();
-  std::fclose(sink);
-}
-BENCHMARK(BM_FindAosFindLosByOrbit)
-    ->ArgNames({"orbit", "stepped"})
-    ->ArgsProduct({{static_cast<int>(OrbitClass::Leo), static_cast<int>(OrbitClass::Molniya),
-                    static_cast<int>(OrbitClass::GeoInView), static_cast<int>(OrbitClass::GeoOutOfView)},
-                   {0, 1}})
-    ->Unit(benchmark::kMicrosecond);
 
 // `zeq a` in-process on the shipped element file (57 sets, of which the program loads
 // the first 50): start-up, loading and the whole table.

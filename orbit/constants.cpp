@@ -70,10 +70,21 @@ void DeriveConstants(State& z) {
   c.EquatorialRadiusSquared = static_cast<float>(static_cast<double>(c.EarthRadius) * c.EarthRadius);
 }
 
+double TruncateTowardZero(float x) {
+  const double v = x;
+  return v - std::fmod(v, 1.0);
+}
+
 double Atan2ByConvention(const State& z, float y, float x) {
   const double a = std::atan2(static_cast<double>(y), static_cast<double>(x));
   if (z.Set.SignedAzimuth != 0) return a;
   return a < 0 ? a + z.C.TwoPi : a;
+}
+
+double ReduceToTurn(double angle) {
+  double r = std::fmod(angle, kTwoPiExact);
+  if (r < 0) r += kTwoPiExact;
+  return r;
 }
 
 }  // namespace zeq

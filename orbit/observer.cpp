@@ -59,44 +59,24 @@ void PrepareObservers(State& z) {
   }
 }
 
-namespace {
-
-// Range, RangeUnit and UpComponent: the part of the look angles that the rise/set
-// search reads.
-inline void RangeAndUp(const QthLocation& q, const SatState& s, LookAngles& l) {
-  // Differences and quotients of floats in float: the same values as in double rounded
-  // to float (double carries more than twice a float's digits), without the conversions.
-  const float rx = s.SatPosition[0] - q.Position[0];
-  const float ry = s.SatPosition[1] - q.Position[1];
-  const float rz = s.SatPosition[2] - q.Position[2];
-  l.Range = F(std::sqrt(static_cast<double>(rx) * rx + static_cast<double>(ry) * ry + static_cast<double>(rz) * rz));
-  const float range = l.Range;
-  l.RangeUnit[0] = rx / range;
-  l.RangeUnit[1] = ry / range;
-  l.RangeUnit[2] = rz / range;
-  const double u0 = l.RangeUnit[0], u1 = l.RangeUnit[1], u2 = l.RangeUnit[2];
-  l.UpComponent = F(q.Up[0] * u0 + q.Up[1] * u1 + q.Up[2] * u2);
-}
-
-inline void RangeAndElevation(const QthLocation& q, const SatState& s, LookAngles& l) {
-  RangeAndUp(q, s, l);
-  l.Elevation = ElevationOfUp(l.UpComponent);
-}
-
-}  // namespace
-
-void ComputeUpComponent(State& z) { RangeAndUp(z.Qth[z.CurrentQth], z.Sat, z.Look); }
-
-void ComputeElevation(State& z) { RangeAndElevation(z.Qth[z.CurrentQth], z.Sat, z.Look); }
-
 void ComputeLookAngles(State& z) {
   const QthLocation& q = z.Qth[z.CurrentQth];
+  const SatState& s = z.Sat;
   LookAngles& l = z.Look;
-  RangeAndElevation(q, z.Sat, l);
+  const float rx = F(static_cast<double>(s.SatPosition[0]) - q.Position[0]);
+  const float ry = F(static_cast<double>(s.SatPosition[1]) - q.Position[1]);
+  const float rz = F(static_cast<double>(s.SatPosition[2]) - q.Position[2]);
+  l.Range = F(std::sqrt(static_cast<double>(rx) * rx + static_cast<double>(ry) * ry + static_cast<double>(rz) * rz));
+  const double range = l.Range;
+  l.RangeUnit[0] = F(rx / range);
+  l.RangeUnit[1] = F(ry / range);
+  l.RangeUnit[2] = F(rz / range);
   const double u0 = l.RangeUnit[0], u1 = l.RangeUnit[1], u2 = l.RangeUnit[2];
+  l.UpComponent = F(q.Up[0] * u0 + q.Up[1] * u1 + q.Up[2] * u2);
   l.EastComponent = F(q.East[0] * u0 + q.East[1] * u1);
   l.NorthComponent = F(q.North[0] * u0 + q.North[1] * u1 + q.North[2] * u2);
   l.Azimuth = F(Atan2ByConvention(z, l.EastComponent, l.NorthComponent));
+  l.Elevation = F(std::asin(ClampToUnit(l.UpComponent)));
 }
 
 void ComputeSquintAndRangeRate(State& z) {

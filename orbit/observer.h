@@ -1,8 +1,6 @@
 // Observer geometry: look angles, squint, range rate, Doppler and the active mode.
 #pragma once
 
-#include <cmath>
-
 #include "data/model.h"
 #include "orbit/constants.h"
 
@@ -16,14 +14,6 @@ void PrepareObservers(State& z);
 void FillObserverVectors(const State& z, QthLocation& q);
 // Azimuth, elevation and range of the last propagated satellite from CurrentQth.
 void ComputeLookAngles(State& z);
-// Range, RangeUnit, UpComponent and Elevation as ComputeLookAngles gives them, without
-// the azimuth (the other fields keep their values): what a search sample needs.
-void ComputeElevation(State& z);
-// Only Range, RangeUnit and UpComponent of ComputeElevation.
-void ComputeUpComponent(State& z);
-// The elevation (rad) that the look angles give for an UpComponent. (The library's
-// arcsine: in the search sample it measured quicker than a polynomial of our own.)
-inline float ElevationOfUp(float up) { return static_cast<float>(std::asin(ClampToUnit(up))); }
 // Squint (deg) and range rate (km/s) for the same instant and location.
 void ComputeSquintAndRangeRate(State& z);
 // Mean anomaly in 256ths of an orbit (0 to 256, also before the epoch) and the mode

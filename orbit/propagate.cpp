@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "orbit/calendar.h"
-#include "orbit/kepler.h"
 #include "platform/text.h"
 
 namespace zeq {
@@ -16,6 +15,53 @@ inline float F(double x) { return static_cast<float>(x); }
 // Distance and period of the "sun" pseudo-satellite.
 constexpr float kSunDistanceKm = 149597870.0f;
 constexpr float kSunPeriodMinutes = 525600.0f;
+
+// A valid element set converges in a handful of iterations; the limit only keeps a
+// damaged one from looping for ever.
+constexpr int kKeplerIterationLimit = 100;
+
+// cos E and sin E of the eccentric anomaly, as the floats the position is formed from.
+struct AnomalyTerms {
+  float cosE;
+  float sinE;
+};
+
+// Kepler's equation E - e sin E = M for the reduced mean anomaly `ma` and the
+// eccentricity e, by a third-order Newton iteration until |E - e sin E - M| <= 1e-5.
+// The start value leans toward the side on which sin M is positive (M in [0, pi] or
+// [-2 pi, -pi]; a float is never pi). The sine and cosine of the final E are those of
+// the last convergence test.
+AnomalyTerms SolveKepler(float meanAnomaly, double e) {
+  const double ma = meanAnomaly;
+  const bool sinNonNegative = ma >= 0 ? ma <= kPiExact : ma <= -kPiExact;
+  float ea = F(ma + 0.85 * e * (sinNonNegative ? 1.0 : -1.0));
+  double sinE = 0, cosE = 0;
+  bool converged = false;
+  for (int k = 0; k < kKeplerIterationLimit; ++k) {
+    const double ed = ea;
+    const SinCos sc = SinCosOf(ed);
+    sinE = sc.sin;
+    cosE = sc.cos;
+    const float se = F(e * sinE);
+    const float f = F(ed - se - ma);
+    if (std::fabs(static_cast<double>(f)) <= 1e-5) {
+      converged = true;
+      break;
+    }
+    const float ke = F(e * cosE);
+    const float den = F(1.0 - ke);
+    float d = F(-f / static_cast<double>(den));
+    d = F(-f / (den + d * static_cast<double>(se) / 2.0));
+    d = F(-f / (den + d * static_cast<double>(se) / 2.0 + static_cast<double>(d) * d * ke / 6.0));
+    ea = F(ed + d);
+  }
+  if (!converged) {
+    const SinCos sc = SinCosOf(ea);
+    sinE = sc.sin;
+    cosE = sc.cos;
+  }
+  return {F(cosE), F(sinE)};
+}
 
 // Rotates a celestial vector onto the Earth-fixed axes.
 inline void ToEarthFixed(const float (&v)[3], double cg, double sg, float (&out)[3]) {
@@ -89,12 +135,7 @@ void ComputeAttitudeVector(State& z) {
   s.AttitudeVector[2] = F(-std::sin(lat));
 }
 
-namespace {
-
-// The propagation; kWhole false computes only the position (SatPosition, SatCelestial,
-// SatDistance and the scalar fields), with the same arithmetic, for the search samples.
-template <bool kWhole>
-void Propagate(State& z) {
+void PropagateSatellite(State& z) {
   // Everything is read into locals first and written at the end, so that the stores into
   // the shared state cannot hold up the arithmetic.
   const Satellite& s = z.Current();
@@ -112,10 +153,7 @@ void Propagate(State& z) {
   const double t = daysSinceEpoch;
 
   // 2. Decay terms.
-  // A product or difference of two floats rounded to float is the same computed in
-  // float, as here and below, or in double and rounded: double carries more than twice
-  // a float's digits. Float saves the conversions on the way to the elevation.
-  const float dt = s.DecayFactor * 0.5f * daysSinceEpoch;
+  const float dt = F(s.DecayFactor * 0.5 * t);
   const float kd = F(1.0 + 4.0 * dt);
   const float kdp = F(1.0 - 7.0 * dt);
 
@@ -137,7 +175,7 @@ void Propagate(State& z) {
 
   // 3, 4. Mean anomaly, less whole turns counted toward zero.
   const float m = F(s.MeanAnomaly + meanMotion * t * (1.0 - 3.0 * dt));
-  const double turns = WholeTurns(m, twoPi);
+  const double turns = std::trunc(static_cast<double>(m) / twoPi);
   const float meanAnomalyNow = F(m - turns * twoPi);
 
   // 5. Kepler's equation.
@@ -151,12 +189,9 @@ void Propagate(State& z) {
   const float b = F(static_cast<double>(s.SemiMinorAxis) * kd);
   const float distance = F(static_cast<double>(a) * den);
   const float x = F(a * (ce - e));
-  const float y = b * se;
-  float vx = 0, vy = 0;
-  if constexpr (kWhole) {
-    vx = F(-static_cast<double>(a) * se * meanMotionPerSecond / den);
-    vy = F(static_cast<double>(b) * ce * meanMotionPerSecond / den);
-  }
+  const float y = F(static_cast<double>(b) * se);
+  const float vx = F(-static_cast<double>(a) * se * meanMotionPerSecond / den);
+  const float vy = F(static_cast<double>(b) * ce * meanMotionPerSecond / den);
 
   // 8. The orbit-plane-to-celestial rotation.
   float p[3][3];
@@ -168,10 +203,8 @@ void Propagate(State& z) {
   for (int r = 0; r < 3; ++r) {
     const double p0 = p[r][0], p1 = p[r][1], p2 = p[r][2];
     position[r] = F(p0 * x + p1 * y);
-    if constexpr (kWhole) {
-      attitude[r] = F(p0 * av[0] + p1 * av[1] + p2 * av[2]);
-      velocity[r] = F(p0 * vx + p1 * vy);
-    }
+    attitude[r] = F(p0 * av[0] + p1 * av[1] + p2 * av[2]);
+    velocity[r] = F(p0 * vx + p1 * vy);
   }
 
   SatState& out = z.Sat;
@@ -183,26 +216,16 @@ void Propagate(State& z) {
   out.SatDistance = distance;
   for (int r = 0; r < 3; ++r) {
     out.SatCelestial[r] = position[r];
-    if constexpr (kWhole) {
-      for (int k = 0; k < 3; ++k) out.PlaneToCelestial[r][k] = p[r][k];
-      out.AttitudeCelestial[r] = attitude[r];
-      out.VelocityCelestial[r] = velocity[r];
-    }
+    for (int k = 0; k < 3; ++k) out.PlaneToCelestial[r][k] = p[r][k];
+    out.AttitudeCelestial[r] = attitude[r];
+    out.VelocityCelestial[r] = velocity[r];
   }
   out.GreenwichHourAngle = gha;
 
   // 11. The Earth-fixed vectors.
   ToEarthFixed(position, cg, sg, out.SatPosition);
-  if constexpr (kWhole) {
-    ToEarthFixed(attitude, cg, sg, out.SatAttitude);
-    ToEarthFixed(velocity, cg, sg, out.SatVelocity);
-  }
+  ToEarthFixed(attitude, cg, sg, out.SatAttitude);
+  ToEarthFixed(velocity, cg, sg, out.SatVelocity);
 }
-
-}  // namespace
-
-void PropagateSatellite(State& z) { Propagate<true>(z); }
-
-void PropagatePosition(State& z) { Propagate<false>(z); }
 
 }  // namespace zeq

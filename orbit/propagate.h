@@ -17,10 +17,6 @@ void PrepareSatelliteEpoch(State& z);
 void ComputeAttitudeVector(State& z);
 // Position, velocity and attitude of the current satellite at the current time (z.Sat).
 void PropagateSatellite(State& z);
-// Only the position part of PropagateSatellite (SatPosition, SatCelestial, SatDistance
-// and the scalar fields, the same values); velocity, attitude and the rotation keep
-// their values. What a search sample needs.
-void PropagatePosition(State& z);
 
 // The sidereal-time reference in double: the Earth's rotation relative to the equinox
 // per day and the Greenwich hour angle of the equinox at DayNumber(1992, 1, 0). Hour

@@ -7,15 +7,10 @@
 
 namespace zeq {
 
-// Whether a search first asks the horizon bound (orbit/horizon_bound.h) and gives up at
-// once on a satellite that cannot cross within the span. Skipped steps through every
-// sample; the results are the same, which the tests check.
-enum class SearchBound { Used, Skipped };
-
 // Next instant with elevation >= 0, hours since 0h UTC of CurrentDayNumber; -1 past 2 days.
-float FindAos(State& z, SearchBound bound = SearchBound::Used);
+float FindAos(State& z);
 // Next instant with elevation <= 0; -1 past 2 days.
-float FindLos(State& z, SearchBound bound = SearchBound::Used);
+float FindLos(State& z);
 
 // Weekday value that only fills z.Split and prints nothing.
 constexpr int16_t kComputeOnly = -999;

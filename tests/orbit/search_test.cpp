@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "orbit/search.h"
@@ -39,9 +40,8 @@ struct Scene {
 };
 
 TEST(FindAos, StepLawAndTwoDayLimit) {
-  // A geostationary satellite on the far side of the Earth never rises: stepped through
-  // (without the bound), the search runs out of its two days, and where it stops shows
-  // the steps it took.
+  // A geostationary satellite on the far side of the Earth never rises: the search
+  // runs out of its two days, and where it stops shows the steps it took.
   struct Case {
     double firstStep;  // e^2 x FindStep at the start, days
     double floor;      // FindStepMinimum, days
@@ -61,7 +61,7 @@ TEST(FindAos, StepLawAndTwoDayLimit) {
     ASSERT_LT(e0, -0.3);
     s.z->Set.FindStep = static_cast<float>(c.firstStep / (e0 * e0));
     s.z->Set.FindStepMinimum = static_cast<float>(c.floor);
-    EXPECT_EQ(FindAos(*s.z, SearchBound::Skipped), -1);
+    EXPECT_EQ(FindAos(*s.z), -1);
     EXPECT_NEAR(s.z->Time.CurrentDayFraction - t0, c.stopsAfter, 1e-3);
   }
 }
@@ -82,22 +82,31 @@ TEST(FindAosFindLos, GeostationarySatellite) {
     const double e = inView.z->Look.Elevation;
     EXPECT_NEAR(e / kDeg, 38, 3);
     EXPECT_FLOAT_EQ(FindAos(*inView.z), 12);
-    // The bound sees that it cannot set: the search gives up at once, at the end of
-    // the two days, with the state of that instant.
+    // It never sets: the search stops just past the two days, within one step of
+    // e^2 x FindStep, with the look angles of the last sample it took.
     EXPECT_EQ(FindLos(*inView.z), -1);
-    EXPECT_FLOAT_EQ(inView.z->Time.CurrentDayFraction, 2.5);
-    EXPECT_GT(inView.z->Look.Elevation, 0);
-    // Stepped through, it stops just past the two days, within one step of e^2 x FindStep.
-    inView.StartAt(0.5);
-    EXPECT_EQ(FindLos(*inView.z, SearchBound::Skipped), -1);
     EXPECT_GT(inView.z->Time.CurrentDayFraction, 2.5);
     EXPECT_LT(inView.z->Time.CurrentDayFraction, 2.5 + 1.01 * e * e * inView.z->Set.FindStep);
+    EXPECT_GT(inView.z->Look.Elevation, 0);
   }
   {
     Scene outOfView("ES'HAIL 2", 40, -90);
     outOfView.StartAt(0.5);
     EXPECT_EQ(FindAos(*outOfView.z), -1);
   }
+}
+
+TEST(FindAos, LowOrbitOutOfReachNeverRises) {
+  // The ISS (51.6 degrees) never comes above the horizon of 78 N; a set searched from
+  // where the rise search gave up returns that instant, the satellite still being down.
+  Scene s("ISS", 78, 15.6f);
+  s.StartAt(0.3);
+  EXPECT_EQ(FindAos(*s.z), -1);
+  const float gaveUp = s.z->Time.CurrentDayFraction;
+  EXPECT_GT(gaveUp, 2.3);
+  EXPECT_LT(gaveUp, 2.3 + kPi * kPi / 4 * s.z->Set.FindStep);
+  EXPECT_LT(s.z->Look.Elevation, 0);
+  EXPECT_FLOAT_EQ(FindLos(*s.z), gaveUp * 24);
 }
 
 TEST(FindAos, RefinementFromTheLastSampleBelow) {
@@ -176,6 +185,12 @@ TEST(FindAosFindLos, PassPropertiesFromRandomStarts) {
       ASSERT_GE(aos, 0);
       const float los = FindLos(*s.z);
       ASSERT_GT(los, aos);
+      // The search leaves the time and the look angles at the sample it returns.
+      const float setFraction = s.z->Time.CurrentDayFraction;
+      const LookAngles atSet = s.z->Look;
+      EXPECT_FLOAT_EQ(los, static_cast<float>(setFraction * 24.0));
+      s.ElevationAt(setFraction);
+      EXPECT_EQ(0, std::memcmp(&atSet, &s.z->Look, sizeof atSet));
       const double rise = aos / 24.0, set = los / 24.0;
       EXPECT_LE(set - t0, 2.1);
       if (up) {
