@@ -2,7 +2,6 @@
 // (86,400 grid points, each one propagation), written to a file.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,9 +12,7 @@
 
 #include "bench/run_zeq.h"
 #include "data/model.h"
-#include "orbit/constants.h"
 #include "platform/clock.h"
-#include "reports/prediction.h"
 #include "shell/startup.h"
 
 namespace {
@@ -106,31 +103,5 @@ void BM_PredictionProcess(benchmark::State& state) {
   SetRates(state);
 }
 BENCHMARK(BM_PredictionProcess)->ArgName("PlotFlag")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// One footprint ring of the sbst file (41 points, their latitudes, longitudes and
-// lines), for satellites over the whole globe: the part of a plot row that costs most.
-void BM_FootprintRing(benchmark::State& state) {
-  auto z = std::make_unique<zeq::State>();
-  zeq::InitConstants(*z);
-  zeq::DeriveConstants(*z);
-  zeq::InitFootprint(*z);
-  FILE* sink = std::fopen("/dev/null", "w");
-  z->Report.SbstStream = sink;
-  z->Time.ClockHour = 13;
-  z->Time.ClockMinute = 25;
-  int k = 0;
-  for (auto _ : state) {
-    // A low orbit at a latitude and longitude that move on with every ring.
-    const double lat = 0.9 * std::sin(k * 0.37), lon = k * 0.61, r = 6778;
-    z->Sat.SatDistance = static_cast<float>(r);
-    z->Sat.SatPosition[0] = static_cast<float>(r * std::cos(lat) * std::cos(lon));
-    z->Sat.SatPosition[1] = static_cast<float>(r * std::cos(lat) * std::sin(lon));
-    z->Sat.SatPosition[2] = static_cast<float>(r * std::sin(lat));
-    zeq::WriteFootprint(*z);
-    ++k;
-  }
-  std::fclose(sink);
-}
-BENCHMARK(BM_FootprintRing);
 
 }  // namespace
