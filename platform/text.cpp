@@ -159,39 +159,6 @@ bool ReadIntegerWord(const char* text, long* value, const char** end) {
   return true;
 }
 
-bool ReadPlainNumber(const char* begin, const char* end, bool integer, double* value) {
-  const char* p = begin;
-  while (p < end && (*p == ' ' || *p == '\t')) ++p;
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  // Up to 15 digits form a whole number below 10^15, which ReadDecimal takes its quick
-  // and exact way; an integer of up to 9 digits is within ReadInteger's range.
-  unsigned long long digits = 0;
-  int count = 0, decimals = 0;
-  bool point = false;
-  for (; p < end; ++p) {
-    const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
-    if (d <= 9) {
-      digits = digits * 10 + d;
-      ++count;
-      decimals += point ? 1 : 0;
-    } else if (*p == '.' && !point && !integer) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  while (p < end && (*p == ' ' || *p == '\t')) ++p;
-  if (p != end || count == 0 || count > (integer ? 9 : 15)) return false;
-  if (integer) {
-    const long n = static_cast<long>(digits);
-    *value = static_cast<double>(negative ? -n : n);  // a long has no -0
-    return true;
-  }
-  *value = ExactDecimal(digits, -decimals, negative);  // as ReadDecimal has it
-  return true;
-}
-
 bool ReadWholeDecimal(const char* text, double* value) {
   const char* end = nullptr;
   double v = 0;

@@ -61,51 +61,5 @@ TEST(ReadDecimal, GivesStrtodsDouble) {
   EXPECT_EQ(differing, 0) << compared << " compared";
 }
 
-// The plain column reader gives what the general readers give, or leaves the text to
-// them: over random texts of the characters that matter, and the shapes of real fields
-// (which it must read itself).
-TEST(ReadPlainNumber, SameValueAsTheGeneralReadersOrNone) {
-  auto plain = [](const std::string& text, bool integer, double* v) {
-    return ReadPlainNumber(text.data(), text.data() + text.size(), integer, v);
-  };
-  auto general = [](const std::string& text, bool integer, double* v) {
-    if (!integer) return ReadWholeDecimal(text.c_str(), v);
-    long n = 0;
-    if (!ReadWholeInteger(text.c_str(), &n)) return false;
-    *v = static_cast<double>(n);
-    return true;
-  };
-  const struct {
-    const char* text;
-    bool integer;
-  } fields[] = {{" 98.7654", false}, {"-.00000040", false}, {"  0.0012238", false}, {"14.94285559", false},
-                {"26328.55633844", false}, {"+5.", false}, {"-0.0", false}, {"\t7 ", false},
-                {"999999999999999", false}, {" 7530", true}, {"-0", true}, {"+12", true}, {"999999999", true},
-                {"00000000", true}, {"  999", true}};
-  for (const auto& f : fields) {
-    double a = 0, b = 0;
-    ASSERT_TRUE(plain(f.text, f.integer, &a)) << f.text;
-    ASSERT_TRUE(general(f.text, f.integer, &b)) << f.text;
-    EXPECT_TRUE(SameBits(a, b)) << f.text;
-  }
-  std::mt19937 random(5);
-  const std::string alphabet = "0123456789  .-+\teEx";
-  long readPlainly = 0;
-  for (int i = 0; i < 400000; ++i) {
-    std::string text;
-    const int length = std::uniform_int_distribution<int>(0, 18)(random);
-    for (int k = 0; k < length; ++k)
-      text += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
-    for (bool integer : {false, true}) {
-      double a = 0, b = 0;
-      if (!plain(text, integer, &a)) continue;
-      ++readPlainly;
-      ASSERT_TRUE(general(text, integer, &b)) << "[" << text << "] " << integer;
-      ASSERT_TRUE(SameBits(a, b)) << "[" << text << "] " << integer;
-    }
-  }
-  EXPECT_GT(readPlainly, 1000);  // the random texts reach the plain reader's own path
-}
-
 }  // namespace
 }  // namespace zeq
