@@ -1,8 +1,8 @@
-// The pass prediction of a low-orbit satellite over 30 days at a 30-second step
-// (86,400 grid points, each one propagation), written to a file.
+// The pass prediction of a low-orbit satellite over 30 and 366 days at a 30-second step
+// (2,880 grid points a day, each one propagation), written to a file, with and without
+// plot files.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,15 +13,15 @@
 
 #include "bench/run_zeq.h"
 #include "data/model.h"
-#include "orbit/constants.h"
 #include "platform/clock.h"
-#include "reports/prediction.h"
 #include "shell/startup.h"
 
 namespace {
 
-constexpr double kGridPoints = 30 * 24 * 120;
-const char* const kAnswers = "11 27 2026\n30\n-30\npass.txt\n";
+constexpr double kGridPointsPerDay = 24 * 120;
+
+// The dialogue's answers: the start date, the days, a step of 30 s and the report file.
+std::string Answers(int days) { return "11 27 2026\n" + std::to_string(days) + "\n-30\npass.txt\n"; }
 
 std::string IssElements() {
   std::ifstream in(std::string(ZEQ_SOURCE_DIR) + "/tests/data/amateur.tle");
@@ -38,7 +38,7 @@ std::string IssElements() {
 // more than the program itself (ZEQ_BENCH_DIR=/dev/shm leaves them out).
 struct Scene {
   std::string root;
-  explicit Scene(int plotFlag) {
+  Scene(int plotFlag, int days) {
     const char* parent = std::getenv("ZEQ_BENCH_DIR");
     std::string pattern = std::string(parent && *parent ? parent : "/tmp") + "/zeq-bench-XXXXXX";
     root = mkdtemp(pattern.data());
@@ -48,7 +48,7 @@ struct Scene {
                              "\n0\n0\n145.9 2401.0\n1.0 1.0\n0.0 0.0\n290.0 290.0\n1.0\n");
     Write("zeq/myqth.dat", "BENCH\n48.1\n11.6\n500.0\n0 0\n");
     Write("zeq/nasa.dat", IssElements());
-    Write("answers.txt", kAnswers);
+    Write("answers.txt", Answers(days));
   }
   ~Scene() {
     std::error_code ignored;
@@ -60,13 +60,14 @@ struct Scene {
 };
 
 void SetRates(benchmark::State& state) {
+  const double points = kGridPointsPerDay * static_cast<double>(state.range(1));
   state.counters["propagations_per_second"] =
-      benchmark::Counter(kGridPoints * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+      benchmark::Counter(points * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // `zeq p ISS` in-process: start-up, loading, the dialogue and the whole report.
 void BM_PredictionInProcess(benchmark::State& state) {
-  const Scene scene(static_cast<int>(state.range(0)));
+  const Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   zeq::FixedClock clock(zeq::UtcInstant(2026, 11, 27, 12, 0, 0));
   FILE* sink = std::fopen("/dev/null", "w");
   char arg0[] = "zeq", arg1[] = "p", arg2[] = "ISS";
@@ -90,11 +91,15 @@ void BM_PredictionInProcess(benchmark::State& state) {
   SetRates(state);
   std::fclose(sink);
 }
-BENCHMARK(BM_PredictionInProcess)->ArgName("PlotFlag")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PredictionInProcess)
+    ->ArgNames({"PlotFlag", "days"})
+    ->ArgsProduct({{0, 1}, {30, 366}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The real binary, process start included, the answers on its standard input.
 void BM_PredictionProcess(benchmark::State& state) {
-  const Scene scene(static_cast<int>(state.range(0)));
+  const Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const std::string work = scene.root + "/work";
   const std::string answers = scene.root + "/answers.txt";
   for (auto _ : state) {
@@ -105,32 +110,10 @@ void BM_PredictionProcess(benchmark::State& state) {
   }
   SetRates(state);
 }
-BENCHMARK(BM_PredictionProcess)->ArgName("PlotFlag")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// One footprint ring of the sbst file (41 points, their latitudes, longitudes and
-// lines), for satellites over the whole globe: the part of a plot row that costs most.
-void BM_FootprintRing(benchmark::State& state) {
-  auto z = std::make_unique<zeq::State>();
-  zeq::InitConstants(*z);
-  zeq::DeriveConstants(*z);
-  zeq::InitFootprint(*z);
-  FILE* sink = std::fopen("/dev/null", "w");
-  z->Report.SbstStream = sink;
-  z->Time.ClockHour = 13;
-  z->Time.ClockMinute = 25;
-  int k = 0;
-  for (auto _ : state) {
-    // A low orbit at a latitude and longitude that move on with every ring.
-    const double lat = 0.9 * std::sin(k * 0.37), lon = k * 0.61, r = 6778;
-    z->Sat.SatDistance = static_cast<float>(r);
-    z->Sat.SatPosition[0] = static_cast<float>(r * std::cos(lat) * std::cos(lon));
-    z->Sat.SatPosition[1] = static_cast<float>(r * std::cos(lat) * std::sin(lon));
-    z->Sat.SatPosition[2] = static_cast<float>(r * std::sin(lat));
-    zeq::WriteFootprint(*z);
-    ++k;
-  }
-  std::fclose(sink);
-}
-BENCHMARK(BM_FootprintRing);
+BENCHMARK(BM_PredictionProcess)
+    ->ArgNames({"PlotFlag", "days"})
+    ->ArgsProduct({{0, 1}, {30, 366}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

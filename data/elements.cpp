@@ -147,14 +147,6 @@ struct SetFault {
 // Reads the number in columns first..last (1-based) of an element line.
 bool ColumnField(const char* line, int lineOfSet, int first, int last, const FieldRule& rule, double* value,
                  SetFault* fault) {
-  // The plain shape of nearly every field is read in place; anything else (and a value
-  // out of range) goes through the general reader, which also tells what is wrong.
-  double plain = 0;
-  if (ReadPlainNumber(line + first - 1, line + last, rule.integer, &plain) && plain >= rule.low &&
-      plain <= rule.high) {
-    *value = plain;
-    return true;
-  }
   char text[16];
   const size_t length = static_cast<size_t>(last - first + 1);
   std::memcpy(text, line + first - 1, length);

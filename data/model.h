@@ -243,6 +243,8 @@ struct MoonPositionState {
 
 enum class ElementFormat : int16_t { TwoLine = 0, Verbose = 1 };
 
+// Every member has an initialiser: a State starts clean however it is declared
+// (`State z;` as well as `State{}` or std::make_unique<State>()).
 struct State {
   // Platform.
   FILE* ConsoleIn = stdin;
@@ -260,9 +262,6 @@ struct State {
   TimeState Time{};
   ClockSnapshot Snapshot{};
 
-  // The small members come first and the large tables last: the members with an
-  // initialiser then share a page or two, and a short run (a refused option, one
-  // report) touches few pages of the tables it does not use.
   int16_t SatelliteLast = -1;
   int16_t QthLast = 0;
   int16_t MinLookAngleLast = -1;
@@ -304,25 +303,21 @@ struct State {
   // work with it.
   long ReportStepLimit = 0;
 
-  // The large tables have no initialiser of their own: a State is either the program's
-  // static one (zero before start-up, and its pages cost nothing until the loaders write
-  // them) or value-initialised (std::make_unique<State>(), State{}), which zeroes them.
-  // A State declared without () would leave them undefined.
-  Satellite SatelliteTable[kMaxSatellites];  // up to SatelliteLast
-  ModeEntry Modes[kMaxSatellites][kMaxModes];
-  bool ModeBlockRead[kMaxSatellites];  // a mode.dat block named the satellite
+  Satellite SatelliteTable[kMaxSatellites]{};  // up to SatelliteLast
+  ModeEntry Modes[kMaxSatellites][kMaxModes]{};
+  bool ModeBlockRead[kMaxSatellites]{};  // a mode.dat block named the satellite
 
-  QthLocation Qth[kMaxQth];  // Qth[0] is the home station; up to QthLast
+  QthLocation Qth[kMaxQth]{};  // Qth[0] is the home station; up to QthLast
 
-  float MinLookAngleAzimuth[kMaxMinLookAngles];    // rad, ascending; up to MinLookAngleLast
-  float MinLookAngleElevation[kMaxMinLookAngles];  // rad
+  float MinLookAngleAzimuth[kMaxMinLookAngles]{};    // rad, ascending; up to MinLookAngleLast
+  float MinLookAngleElevation[kMaxMinLookAngles]{};  // rad
 
-  char LastActiveMode[kMaxSatellites][5];  // per satellite: the mode its schedule last gave
+  char LastActiveMode[kMaxSatellites][5]{};  // per satellite: the mode its schedule last gave
 
   // Real-time tables.
-  int16_t ActiveList[kMaxSatellites];  // up to ActiveLast
-  int16_t ActiveVisible[kMaxSatellites];
-  float RealTimeTrack[kMaxSatellites][kRealTimeTrackSize];
+  int16_t ActiveList[kMaxSatellites]{};  // up to ActiveLast
+  int16_t ActiveVisible[kMaxSatellites]{};
+  float RealTimeTrack[kMaxSatellites][kRealTimeTrackSize]{};
 
   QthLocation& HomeQth() { return Qth[0]; }
   Satellite& Current() { return SatelliteTable[CurrentSatellite]; }

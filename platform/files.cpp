@@ -1,7 +1,6 @@
 #include "platform/files.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,36 +77,14 @@ bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd, int* stored) {
   int n = 0;
   bool any = false;
   bool end = false;
-  bool full = room <= 0;  // the rest of the line is to be read and dropped
-  if (room > 0) {
-    // fgets copies the line through the stream's buffer at once; the room is filled
-    // with line ends first, so that the length shows even past NUL bytes in the line:
-    // the first LF is the line's own when the terminator follows it, else a filler
-    // right after the terminator.
-    std::memset(buf, '\n', static_cast<size_t>(room) + 1);
-    if (std::fgets(buf, room + 1, f) != nullptr) {
-      any = true;
-      const char* lf = static_cast<const char*>(std::memchr(buf, '\n', static_cast<size_t>(room) + 1));
-      if (lf != nullptr && lf < buf + room && lf[1] == '\0') {
-        n = static_cast<int>(lf - buf);
-        end = true;
-      } else if (lf != nullptr) {
-        n = static_cast<int>(lf - buf) - 1;  // the stream ended within the room
-      } else {
-        n = room;
-        full = true;
-      }
+  // The program has one thread: the stream's lock is not taken for every character.
+  for (int c; (c = getc_unlocked(f)) != EOF;) {
+    any = true;
+    if (c == '\n') {
+      end = true;
+      break;
     }
-  }
-  if (full) {
-    // The program has one thread: the stream's lock is not taken for every character.
-    for (int c; (c = getc_unlocked(f)) != EOF;) {
-      any = true;
-      if (c == '\n') {
-        end = true;
-        break;
-      }
-    }
+    if (n < room) buf[n++] = static_cast<char>(c);
   }
   // A CR before the LF (or at the very end) belongs to the line end.
   if (n > 0 && buf[n - 1] == '\r') {

@@ -13,18 +13,6 @@ namespace {
 // The decimal digits, as isdigit gives them in the C locale the program runs in.
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// digits x 10^scale with the sign, for digits below 2^53 and |scale| <= 22: both are
-// exact doubles, so one product or quotient gives the nearest double, strtod's value.
-double ExactDecimal(unsigned long long digits, int scale, bool negative) {
-  // 10^0 to 10^22, every one an exact double.
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const double w = static_cast<double>(digits);
-  const double v = scale >= 0 ? w * kPowersOfTen[scale] : w / kPowersOfTen[-scale];
-  return negative ? -v : v;
-}
-
 const char* SkipBlanks(const char* p) {
   while (*p == ' ' || *p == '\t') ++p;
   return p;
@@ -53,56 +41,29 @@ bool ReadDecimal(const char* text, double* value, const char** end) {
   if (end) *end = text;
   const char* p = SkipBlanks(text);
   const char* start = p;
-  const bool negative = *p == '-';
   if (*p == '+' || *p == '-') ++p;
-  // The digits are gathered as they are checked: while they form a whole number below
-  // 2^53 and the power of ten of the last one is at most 10^22 either way, the value is
-  // ExactDecimal's. Other numbers go to strtod. Every field of an element file takes the quick way.
-  constexpr unsigned long long kExactLimit = 1ull << 53;
-  unsigned long long digits = 0;
-  int scale = 0;  // the power of ten of the last digit gathered
-  bool exact = true;
-  // Below kExactLimit / 10 there is room for one more digit; from there on the digits
-  // stay as they are and the number is not exact.
-  auto gather = [&](char c) {
-    if (digits < kExactLimit / 10) [[likely]] digits = digits * 10 + static_cast<unsigned>(c - '0');
-    else exact = false;
-  };
-  const char* whole = p;
-  for (; IsDigit(*p); ++p) gather(*p);
-  bool any = p != whole;
+  const char* digits = p;
+  while (IsDigit(*p)) ++p;
+  bool any = p != digits;
   if (*p == '.') {
     ++p;
     const char* fraction = p;
-    for (; IsDigit(*p); ++p) {
-      gather(*p);
-      --scale;
-    }
+    while (IsDigit(*p)) ++p;
     any = any || p != fraction;
   }
   if (!any) return false;
   if (*p == 'e' || *p == 'E') {
     const char* q = p + 1;
-    const bool below = *q == '-';
     if (*q == '+' || *q == '-') ++q;
     if (IsDigit(*q)) {
-      int exponent = 0;
-      for (; IsDigit(*q); ++q) {
-        if (exponent > 1000) exact = false;
-        else exponent = exponent * 10 + (*q - '0');
-      }
-      scale += below ? -exponent : exponent;
+      while (IsDigit(*q)) ++q;
       p = q;
     }
   }
-  double v = 0;
-  if (exact && scale >= -22 && scale <= 22) {
-    v = ExactDecimal(digits, scale, negative);
-  } else {
-    // strtod reads exactly this decimal form here: the copy holds nothing else.
-    const std::string number(start, p);
-    v = std::strtod(number.c_str(), nullptr);
-  }
+  // strtod reads exactly this decimal form here: the copy holds nothing else (no hex,
+  // no "nan" or "inf", which strtod would also take).
+  const std::string number(start, p);
+  const double v = std::strtod(number.c_str(), nullptr);
   if (!std::isfinite(v)) return false;
   *value = v;
   if (end) *end = p;
@@ -156,39 +117,6 @@ bool ReadIntegerWord(const char* text, long* value, const char** end) {
   if (!ReadInteger(text, &v, &stop) || !EndsWord(stop)) return false;
   *value = v;
   if (end) *end = stop;
-  return true;
-}
-
-bool ReadPlainNumber(const char* begin, const char* end, bool integer, double* value) {
-  const char* p = begin;
-  while (p < end && (*p == ' ' || *p == '\t')) ++p;
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  // Up to 15 digits form a whole number below 10^15, which ReadDecimal takes its quick
-  // and exact way; an integer of up to 9 digits is within ReadInteger's range.
-  unsigned long long digits = 0;
-  int count = 0, decimals = 0;
-  bool point = false;
-  for (; p < end; ++p) {
-    const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
-    if (d <= 9) {
-      digits = digits * 10 + d;
-      ++count;
-      decimals += point ? 1 : 0;
-    } else if (*p == '.' && !point && !integer) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  while (p < end && (*p == ' ' || *p == '\t')) ++p;
-  if (p != end || count == 0 || count > (integer ? 9 : 15)) return false;
-  if (integer) {
-    const long n = static_cast<long>(digits);
-    *value = static_cast<double>(negative ? -n : n);  // a long has no -0
-    return true;
-  }
-  *value = ExactDecimal(digits, -decimals, negative);  // as ReadDecimal has it
   return true;
 }
 

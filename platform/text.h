@@ -37,14 +37,6 @@ bool ReadWholeDecimal(const char* text, double* value);
 // The whole text is one decimal integer, with nothing but blanks around it.
 bool ReadWholeInteger(const char* text, long* value);
 
-// The number that fills the characters from `begin` to `end` (no terminator needed), in
-// the plain shape of a column field: blanks, a sign, up to 15 digits with a point among
-// or after them (`integer`: up to 9 digits, no point), blanks. The value is the one
-// ReadWholeDecimal, or ReadWholeInteger, gives for the same text; false for every other
-// shape (an exponent, more digits, no digit, another character), which those readers
-// then decide. For the fields of element lines, read without copying them out.
-bool ReadPlainNumber(const char* begin, const char* end, bool integer, double* value);
-
 // ReadDecimal for a value stored as a float: false also when a float cannot hold it
 // (1e39 is finite as a double, infinite as a float).
 bool ReadFloatDecimal(const char* text, double* value, const char** end = nullptr);

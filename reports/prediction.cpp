@@ -11,7 +11,6 @@
 #include "orbit/propagate.h"
 #include "platform/fatal.h"
 #include "platform/fixed_format.h"
-#include "reports/footprint_angles.h"
 #include "reports/prediction_row.h"
 #include "reports/report_grid.h"
 #include "reports/report_watch.h"
@@ -47,8 +46,8 @@ void WriteFootprint(State& z) {
   const double degrees = z.C.DegreesPerRadian;
   const double r = s.SatDistance;
   const double beta = F(std::acos(z.C.EarthRadius / r));
-  const double lat = AsinFloat(s.SatPosition[2] / r);  // F(asin(...))
-  const double lon = RingLongitude(z, s.SatPosition[1], s.SatPosition[0], 1.0);  // F(Atan2ByConvention(...))
+  const double lat = F(std::asin(ClampToUnit(s.SatPosition[2] / r)));
+  const double lon = F(Atan2ByConvention(z, s.SatPosition[1], s.SatPosition[0]));
   const double cosLat = F(std::cos(lat)), sinLat = F(std::sin(lat));
   const double cosLon = F(std::cos(lon)), sinLon = F(std::sin(lon));
   const double cosBeta = F(std::cos(beta)), sinBeta = F(std::sin(beta));
@@ -61,10 +60,6 @@ void WriteFootprint(State& z) {
   constexpr size_t kLineRoom = 4 * kFixedRoom;
   char ring[kMaxFootprint * kLineRoom];
   size_t n = 0;
-  // The points first, in loops of their own with short bodies: the points do not wait
-  // on each other, so the processor overlaps the arithmetic of several (the divisions
-  // of the arctangent above all); then the lines.
-  float ringX[kMaxFootprint], ringY[kMaxFootprint], ringZ[kMaxFootprint];
   for (int i = 0; i <= f.NumberofFootprint; ++i) {
     // The ring around the x axis, tilted to the latitude, then turned to the longitude.
     const double x0 = cosBeta;
@@ -73,55 +68,27 @@ void WriteFootprint(State& z) {
     const double x1 = F(x0 * cosLat - z0 * sinLat);
     const double z1 = F(x0 * sinLat + z0 * cosLat);
     const double y1 = y0;
-    ringX[i] = F(x1 * cosLon - y1 * sinLon);
-    ringY[i] = F(x1 * sinLon + y1 * cosLon);
-    ringZ[i] = F(z1);
+    const float x2 = F(x1 * cosLon - y1 * sinLon);
+    const float y2 = F(x1 * sinLon + y1 * cosLon);
+    const double z2 = z1;
+    f.Latitude[i] = F(std::asin(ClampToUnit(z2)) * degrees);
+    f.Longitude[i] = F(Atan2ByConvention(z, y2, x2) * degrees);
+    if (!sbst) continue;
+    // " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and hhmm.
+    char* line = ring + n;
+    size_t k = 0;
+    line[k++] = ' ';
+    k += static_cast<size_t>(FormatFixed(line + k, f.Latitude[i], 10, 3));
+    line[k++] = ' ';
+    k += static_cast<size_t>(FormatFixed(line + k, f.Longitude[i], 10, 3));
+    std::memcpy(line + k, "    0 ", 6);
+    k += 6;
+    std::memcpy(line + k, hhmm, hhmmLength);
+    k += hhmmLength;
+    line[k++] = '\n';
+    n += k;
   }
-  // F(asin(ClampToUnit(z)) degrees) and F(Atan2ByConvention(y, x) degrees), bit for bit:
-  // the close angles of the whole ring, then the library's for the rare points whose
-  // float is not sure.
-  const int points = f.NumberofFootprint + 1;
-  RingLatitudes(ringZ, points, degrees, f.Latitude);
-  RingLongitudes(z, ringY, ringX, points, degrees, f.Longitude);
-  if (!sbst) return;
-  // A line is " %10.3f %10.3f %4.0f %s\n" with latitude, longitude, the altitude 0 and
-  // hhmm. Where all angles of the ring are below 1000 (all but the odd ring), it is a
-  // copy of one made for the ring with the two numbers put into their fields, from
-  // the table rows worked out for the whole ring at once.
-  constexpr size_t kLatitudeField = 1, kLongitudeField = 12, kAltitudeField = 22, kTimeField = 28;
-  char model[kFixedRoom];
-  const size_t modelLength = kTimeField + hhmmLength + 1;
-  uint32_t lead[2][kMaxFootprint], dotted[2][kMaxFootprint];
-  if (modelLength <= sizeof model && Width10Decimals3Rows(f.Latitude, points, lead[0], dotted[0]) &&
-      Width10Decimals3Rows(f.Longitude, points, lead[1], dotted[1])) {
-    std::memset(model, ' ', sizeof model);
-    std::memcpy(model + kAltitudeField, "    0 ", 6);
-    std::memcpy(model + kTimeField, hhmm, hhmmLength);
-    model[modelLength - 1] = '\n';
-    for (int i = 0; i < points; ++i) {
-      char* line = ring + n;
-      std::memcpy(line, model, sizeof model);
-      PutWidth10Decimals3Rows(line + kLatitudeField, lead[0][i], dotted[0][i]);
-      PutWidth10Decimals3Rows(line + kLongitudeField, lead[1][i], dotted[1][i]);
-      n += modelLength;
-    }
-  } else {
-    for (int i = 0; i < points; ++i) {
-      char* line = ring + n;
-      size_t k = 0;
-      line[k++] = ' ';
-      k += static_cast<size_t>(FormatFloatWidth10Decimals3(line + k, f.Latitude[i]));
-      line[k++] = ' ';
-      k += static_cast<size_t>(FormatFloatWidth10Decimals3(line + k, f.Longitude[i]));
-      std::memcpy(line + k, "    0 ", 6);
-      k += 6;
-      std::memcpy(line + k, hhmm, sizeof hhmm);  // all of it: a fixed copy, the length counted below
-      k += hhmmLength;
-      line[k++] = '\n';
-      n += k;
-    }
-  }
-  std::fwrite(ring, 1, n, sbst);
+  if (sbst) std::fwrite(ring, 1, n, sbst);
 }
 
 void WritePrediction(State& z, float today, float startHour, float lastDay, ReportSizeCheck confirm) {
