@@ -51,6 +51,10 @@ FeedSet ReadSet(const std::string& name, const TextLine& line1, const TextLine& 
     set.fault = SetFault::BadField;
     set.faultLine = line1.number + which - 1;
     set.why = why;
+  } else if (!PropagatableElements(set.elements)) {
+    set.fault = SetFault::BadField;
+    set.faultLine = line2.number;
+    set.why = "has a mean motion below 0.000001 rev/day";
   } else if (const int bad = TwoLineChecksumFault(line1.body.c_str(), line2.body.c_str())) {
     set.fault = SetFault::BadChecksum;
     set.faultLine = line1.number + bad - 1;

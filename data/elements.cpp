@@ -492,4 +492,8 @@ bool ReadTwoLineSet(Satellite& s, const char* line1, const char* line2, int* fau
 
 int TwoLineChecksumFault(const char* line1, const char* line2) { return ChecksumFault(line1, line2); }
 
+bool PropagatableElements(const Satellite& s) {
+  return s.Eccentricity >= 0 && s.Eccentricity < 1 && s.MeanMotion >= kLowestMeanMotion;
+}
+
 }  // namespace zeq

@@ -20,4 +20,9 @@ bool ReadTwoLineSet(Satellite& s, const char* line1, const char* line2, int* fau
 // wrong or missing; 0 when both are right.
 int TwoLineChecksumFault(const char* line1, const char* line2);
 
+// Elements that the loader takes (in the units of the files): an elliptic orbit and a
+// mean motion of at least 0.000001 rev/day. A set without them stops every run that
+// loads it.
+bool PropagatableElements(const Satellite& s);
+
 }  // namespace zeq
