@@ -306,11 +306,14 @@ void WriteWhole(const std::string& path, const std::string& text) {
 }  // namespace
 
 void UpdateElements(State& z, int argc, char** argv) {
-  int first = 2;
-  const bool add = argc > 2 && std::strcmp(argv[2], "-a") == 0;
-  if (add) ++first;
-  if (argc <= first) Fatal(" Name the downloaded element files: zeq u [-a] FILE...\n");
-  std::vector<const char*> names(argv + first, argv + argc);
+  // -a may stand before or after the file names.
+  bool add = false;
+  std::vector<const char*> names;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-a") == 0) add = true;
+    else names.push_back(argv[i]);
+  }
+  if (names.empty()) Fatal(" Name the downloaded element files: zeq u [-a] FILE...\n");
 
   Counts counts;
   Feed feed;

@@ -178,7 +178,7 @@ TEST(UpdateElements, AddsNewSatellitesOnlyWhenAskedAndWithinTheCapacity) {
   WriteData(box, "nasa.dat", before);
   box.WriteWork("named.tle", Text({real[0], real[9]}));
   box.WriteWork("bare.tle", Text({real[11]}, "\n", false));
-  const test::RunResult r = box.Run({"u", "-a", "named.tle", "bare.tle"}, kNow);
+  const test::RunResult r = box.Run({"u", "named.tle", "-a", "bare.tle"}, kNow);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find(" " + Padded("ISS (ZARYA)") + "added:  epoch 2026-11-25 "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" 0 updated, 1 not newer, 5 not in the files, 0 skipped (0 bad checksum, 0 bad field),"
