@@ -41,12 +41,6 @@ FileText ReadWholeFile(const std::string& path, size_t limit, std::string* text)
   return std::ferror(f) ? FileText::CantRead : FileText::Read;
 }
 
-// The set that a satellite gets: the latest good one of all the files.
-struct Candidate {
-  const FeedSet* set;
-  const char* file;
-};
-
 struct Counts {
   int updated = 0, notNewer = 0, notInFiles = 0;
   int badChecksum = 0, badField = 0;
@@ -58,7 +52,7 @@ struct Counts {
 // the catalog numbers in the order the files first give them.
 struct Feed {
   std::vector<std::vector<FeedSet>> files;  // the sets of each file
-  std::map<int32_t, Candidate> latest;
+  std::map<int32_t, const FeedSet*> latest;  // the latest good set of each catalog number
   std::vector<int32_t> order;
 };
 
@@ -88,9 +82,9 @@ void ReadFeeds(State& z, const std::vector<const char*>& names, Feed& feed, Coun
                      set.name.c_str(), set.why.c_str());
         continue;
       }
-      const auto [at, isNew] = feed.latest.try_emplace(set.elements.CatalogNumber, Candidate{&set, names[f]});
+      const auto [at, isNew] = feed.latest.try_emplace(set.elements.CatalogNumber, &set);
       if (isNew) feed.order.push_back(set.elements.CatalogNumber);
-      else if (EpochLater(set.elements, at->second.set->elements)) at->second = Candidate{&set, names[f]};
+      else if (EpochLater(set.elements, at->second->elements)) at->second = &set;
     }
   }
 }
@@ -122,7 +116,7 @@ void TellAdded(State& z, const std::string& name, const Satellite& now) {
                EpochText(now.EpochYear, now.EpochDay).c_str(), AgeDays(z, now));
 }
 
-// The station's element file: its lines as they are, and where each of its sets is.
+// The station's element file as read, and its lines as the update leaves them.
 struct Station {
   std::string name;        // "nasa.dat" or "kepler.dat"
   std::string backup;      // "nasa.bak" or "kepler.bak"
@@ -131,7 +125,7 @@ struct Station {
   std::string lineEnd;     // of its first line; "\n" for a file without one
 };
 
-// The line end a new line gets, and a line end for a last line that has none.
+// Before lines are added: a last line without a line end gets the file's.
 void EndLastLine(Station& st) {
   if (!st.lines.empty() && st.lines.back().end.empty()) st.lines.back().end = st.lineEnd;
 }
@@ -191,7 +185,7 @@ std::string NewName(const FeedSet& set, bool oneWord) {
 }
 
 // Two-line station: every set's two element lines are replaced in place.
-void UpdateTwoLine(State& z, Station& st, Feed& feed, Counts& counts, std::set<int32_t>& held) {
+void UpdateTwoLine(State& z, Station& st, const Feed& feed, Counts& counts, std::set<int32_t>& held) {
   const std::vector<FeedSet> own = ReadElementFeed(st.text);
   for (const FeedSet& set : own) {
     if (set.fault == SetFault::BadField) continue;  // not loaded: left as it is
@@ -202,7 +196,7 @@ void UpdateTwoLine(State& z, Station& st, Feed& feed, Counts& counts, std::set<i
       ++counts.notInFiles;
       continue;
     }
-    const FeedSet& news = *found->second.set;
+    const FeedSet& news = *found->second;
     if (!EpochLater(news.elements, set.elements)) {
       ++counts.notNewer;
       continue;
@@ -218,7 +212,7 @@ bool IsSatelliteLine(const std::string& body) { return PrefixEqualNoCase(body.c_
 
 // Keyword station: the k-th "satellite:" line starts the block of the k-th loaded
 // satellite; a replaced block keeps that line and gets new keyword lines.
-void UpdateKeyword(State& z, Station& st, Feed& feed, Counts& counts, std::set<int32_t>& held) {
+void UpdateKeyword(State& z, Station& st, const Feed& feed, Counts& counts, std::set<int32_t>& held) {
   std::vector<TextLine> out;
   int block = -1;
   bool replacing = false;
@@ -241,7 +235,7 @@ void UpdateKeyword(State& z, Station& st, Feed& feed, Counts& counts, std::set<i
       Satellite old{};
       old.EpochYear = s.EpochYear;
       old.EpochDay = oldDay;
-      const FeedSet& news = *found->second.set;
+      const FeedSet& news = *found->second;
       if (!EpochLater(news.elements, old)) {
         ++counts.notNewer;
         continue;
@@ -273,7 +267,7 @@ void AddNewSatellites(State& z, Station& st, bool keyword, const Feed& feed, Cou
       continue;
     }
     --room;
-    const FeedSet& set = *feed.latest.at(catalog).set;
+    const FeedSet& set = *feed.latest.at(catalog);
     const std::string name = NewName(set, keyword);
     EndLastLine(st);
     if (keyword) {
