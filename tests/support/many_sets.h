@@ -1,7 +1,8 @@
 // Element files of any number of sets, made from the shipped feed: set k is the feed's
 // set k % 57; from the second round on its name gains " #<round>" and both lines a
 // catalog number of their own (90000 + k % 10000), with the checksums made good. For
-// the tests and benchmarks of a full satellite table.
+// the tests and benchmarks of a full satellite table. And two-line sets rewritten in
+// the keyword format.
 #pragma once
 
 #include <algorithm>
