@@ -136,8 +136,22 @@ std::string Joined(const std::vector<TextLine>& lines) {
   return text;
 }
 
-// Sets read from a downloaded file in the units of the writers.
-ElementValues InFileUnits(const Satellite& s, const char* name) {
+// The digits after the decimal point of a column field, at least 8 (what the feeds
+// write): the keyword file gets every one of them, so that the set reads back as the
+// same epoch, not as an earlier one that the next update would replace again.
+int FieldDecimals(const std::string& line, size_t first, size_t length) {
+  const std::string field = line.substr(first, length);
+  const size_t point = field.find('.');
+  if (point == std::string::npos) return 8;
+  size_t digits = 0;
+  while (point + 1 + digits < field.size() && field[point + 1 + digits] >= '0' && field[point + 1 + digits] <= '9')
+    ++digits;
+  return digits > 8 ? static_cast<int>(digits) : 8;
+}
+
+// A set read from a downloaded file in the units of the writers.
+ElementValues InFileUnits(const FeedSet& set, const char* name) {
+  const Satellite& s = set.elements;
   ElementValues e{};
   e.Name = name;
   e.CatalogNumber = s.CatalogNumber;
@@ -152,9 +166,8 @@ ElementValues InFileUnits(const Satellite& s, const char* name) {
   e.MeanMotion = s.MeanMotion;
   e.DecayRate = s.DecayRate;
   e.EpochRev = s.EpochRev;
-  // The two-line format gives the epoch day and the mean motion to 8 decimals.
-  e.EpochDayDecimals = 8;
-  e.MeanMotionDecimals = 8;
+  e.EpochDayDecimals = FieldDecimals(set.line1, 20, 12);    // columns 21-32
+  e.MeanMotionDecimals = FieldDecimals(set.line2, 52, 11);  // columns 53-63
   return e;
 }
 
@@ -245,7 +258,7 @@ void UpdateKeyword(State& z, Station& st, const Feed& feed, Counts& counts, std:
       TellUpdate(z, s.Name, old.EpochYear, old.EpochDay, news.elements);
       const std::string end = line.end.empty() ? st.lineEnd : line.end;
       out.back().end = end;
-      for (TextLine& l : KeywordLines(InFileUnits(news.elements, s.Name), end, false)) out.push_back(std::move(l));
+      for (TextLine& l : KeywordLines(InFileUnits(news, s.Name), end, false)) out.push_back(std::move(l));
       continue;
     }
     if (!replacing) out.push_back(line);
@@ -271,7 +284,7 @@ void AddNewSatellites(State& z, Station& st, bool keyword, const Feed& feed, Cou
     const std::string name = NewName(set, keyword);
     EndLastLine(st);
     if (keyword) {
-      for (TextLine& l : KeywordLines(InFileUnits(set.elements, name.c_str()), st.lineEnd, true))
+      for (TextLine& l : KeywordLines(InFileUnits(set, name.c_str()), st.lineEnd, true))
         st.lines.push_back(std::move(l));
     } else {
       for (const std::string* body : {&name, &set.line1, &set.line2}) st.lines.push_back(TextLine{*body, st.lineEnd, 0});

@@ -210,6 +210,8 @@ SEEDS = {
         "two_line_crlf": "\n".join(newer(2, 1).splitlines()[1:] + SETS[3][1:]).replace("\n", "\r\n") + "\r\n",
         "faults": newer(0, 1)[:-2] + "9\n" + newer(1, 1).replace("26.0103", "2x.0103"),
         "keyword_station": newer(1, 2) + newer(9, 1) + FF + FF + keyword([0, 1, 9]),
+        "keyword_fine_epoch": "AO-7\n" + checked(put(SETS[0][1], 19, 32, "271.1234567891")) + "\n" + SETS[0][2] + "\n" +
+                              FF + FF + keyword([0]),
         "own_station": newer(4, 1) + FF + tle(range(6)).replace("\n", "\r\n"),
         "not_elements": "<html>\n<pre>1 2</pre>\n</html>\n",
     },

@@ -253,6 +253,17 @@ TEST(UpdateElements, KeywordStationKeepsItsFormat) {
     EXPECT_NEAR(a.Eccentricity, b.Eccentricity, 1e-6);
     EXPECT_EQ(a.EpochRev, b.EpochRev);
   }
+
+  // An epoch with more decimals than the feeds write keeps them all: read back it is the
+  // same epoch, and the next update finds nothing newer.
+  Set finer = real[2];
+  finer.line1.replace(18, 14, "271.1234567891");
+  finer.line1 = WithChecksum(finer.line1);
+  box.WriteWork("finer.tle", Text({finer}));
+  ASSERT_EQ(box.Run({"u", "finer.tle"}, kNow).status, 0);
+  EXPECT_NE(box.Read("kepler.dat").find("\nEpoch time:     27 1.1234567891\n"), std::string::npos);
+  const test::RunResult again = box.Run({"u", "finer.tle"}, kNow);
+  EXPECT_NE(again.out.find(" 0 updated, 1 not newer, 3 not in the files"), std::string::npos) << again.out;
 }
 
 // Nothing is written when a named file is not an element file or cannot be read.
