@@ -270,6 +270,34 @@ void ChooseSatellite(State& z, int argc, char** argv) {
   MatchSatelliteName(z);
 }
 
+namespace {
+
+constexpr int kMostNameHints = 10;
+
+// After a name that matched nothing: the satellites whose name or designator begins
+// with the typed text (blanks around it dropped), at most ten, one per line.
+std::string NameHints(const State& z, const char* typed) {
+  const TextSpan text = TrimBlanks(typed);
+  if (text.length == 0) return "";
+  const std::string shown(text.start, static_cast<size_t>(text.length));
+  std::string hints;
+  int found = 0;
+  for (int i = 0; i <= z.SatelliteLast; ++i) {
+    const char* name = z.SatelliteTable[i].Name;
+    TextSpan designator{};
+    const bool begins = PrefixEqualNoCase(name, shown.c_str(), text.length) ||
+                        (NameDesignator(name, &designator) && designator.length >= text.length &&
+                         PrefixEqualNoCase(designator.start, shown.c_str(), text.length));
+    if (!begins) continue;
+    if (++found <= kMostNameHints) hints += std::string("  ") + name + "\n";
+  }
+  if (found == 0) return "";
+  if (found > kMostNameHints) hints += "  ... and " + std::to_string(found - kMostNameHints) + " more\n";
+  return " Satellites whose name or designator begins with " + shown + ":\n" + hints;
+}
+
+}  // namespace
+
 void MatchSatelliteName(State& z) {
   const char* typed = z.SatelliteNameInput;
   // A whole name first (AO-7 beside AO-73), then a designator in parentheses (AO-73
@@ -289,7 +317,8 @@ void MatchSatelliteName(State& z) {
     if (z.CurrentSatellite >= 0) Fatal(" Multiple Names.  Please be more specific \n");
     z.CurrentSatellite = static_cast<int16_t>(i);
   }
-  if (z.CurrentSatellite < 0) Fatal(" Could Not Match Satellite %s in List\n", typed);
+  if (z.CurrentSatellite < 0)
+    Fatal(" Could Not Match Satellite %s in List\n%s", typed, NameHints(z, typed).c_str());
   std::fprintf(z.ConsoleOut, " Matched your input as %s\n", z.SatelliteTable[z.CurrentSatellite].Name);
 }
 

@@ -60,16 +60,28 @@ class LineSource {
   int number_ = 0;
 };
 
+// What the pass found, for its closing line.
+struct Tally {
+  int sets = 0;
+  int lines = 0;      // element lines read
+  int corrected = 0;  // wrong checksum digits put right
+  int tooShort = 0;   // element lines too short to hold a checksum digit
+  int cut = 0;        // sets that the end of the file cut short
+};
+
 struct Pass {
   State& z;
   const char* fileName;
   bool report;
   FILE* out;
+  Tally* tally;
 };
 
 // Checks one element line, puts the right digit in its 69th character, writes it.
 void CheckElementLine(const Pass& p, std::string& line, int lineNumber, int which, const std::string& name) {
+  ++p.tally->lines;
   if (BodyLength(line) <= static_cast<size_t>(kElementLineBody)) {
+    ++p.tally->tooShort;
     if (p.report)
       std::fprintf(p.z.ConsoleOut, " Line %d of %s is shorter than %d characters: copied unchanged\n", lineNumber,
                    p.fileName, kElementLineBody + 1);
@@ -77,6 +89,7 @@ void CheckElementLine(const Pass& p, std::string& line, int lineNumber, int whic
     const int digit = ElementLineChecksum(line.c_str());
     const unsigned char old = static_cast<unsigned char>(line[kElementLineBody]);
     if (old != '0' + digit) {
+      ++p.tally->corrected;
       if (p.report) {
         std::fprintf(p.z.ConsoleOut, " CheckSum Error for Satellite %s\n", Body(name).c_str());
         std::fprintf(p.z.ConsoleOut, "   line %d Old = %d  New = %d\n", which, old - '0', digit);
@@ -96,8 +109,10 @@ void CopyWithChecksums(const Pass& p, FILE* in) {
     std::fwrite(name.data(), 1, name.size(), p.out);
     // A blank line that no element line follows separates sets (or ends the file).
     if (IsBlankLine(name) && !(source.More() && source.Peek().compare(0, 2, "1 ") == 0)) continue;
+    ++p.tally->sets;
     for (int which = 1; which <= 2; ++which) {
       if (!source.More()) {
+        ++p.tally->cut;
         if (p.report)
           std::fprintf(p.z.ConsoleOut, " %s ends inside the set of %s\n", p.fileName, Body(name).c_str());
         return;
@@ -108,6 +123,22 @@ void CopyWithChecksums(const Pass& p, FILE* in) {
   }
 }
 
+// "1 set", "2 sets".
+std::string Counted(int n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// The closing line: what was checked and what was found.
+void TellTally(State& z, const Tally& t) {
+  std::string found;
+  if (t.corrected > 0) found += Counted(t.corrected, "wrong checksum digit") + " corrected";
+  if (t.tooShort > 0) found += (found.empty() ? "" : ", ") + Counted(t.tooShort, "line") + " too short";
+  if (t.cut > 0) found += (found.empty() ? "" : ", ") + Counted(t.cut, "set") + " cut short";
+  if (found.empty()) found = "every checksum digit is right";
+  std::fprintf(z.ConsoleOut, " Checked %s of %s: %s; %s written\n", Counted(t.lines, "element line").c_str(),
+               Counted(t.sets, "set").c_str(), found.c_str(), kOutputName);
+}
+
 }  // namespace
 
 void RewriteChecksums(State& z, const char* fileName, bool report) {
@@ -116,9 +147,11 @@ void RewriteChecksums(State& z, const char* fileName, bool report) {
   FileCloser closer(in);
   StagedFile out(WorkPath(z.Dirs, kOutputName));
   if (!out.Stream()) Fatal(" Can't open file %s\n", kOutputName);
-  CopyWithChecksums(Pass{z, fileName, report, out.Stream()}, in);
+  Tally tally;
+  CopyWithChecksums(Pass{z, fileName, report, out.Stream(), &tally}, in);
   if (std::ferror(in)) Fatal(" Cant read %s\n", fileName);
   if (!out.Commit()) Fatal(" Cant write %s\n", kOutputName);
+  if (report) TellTally(z, tally);
 }
 
 }  // namespace zeq

@@ -10,7 +10,8 @@ namespace zeq {
 // Copies the named two-line file (a name relative to the working directory) to
 // newnasa.dat with the right checksum digit in the 69th character of every element
 // line; every other character and the line ends (LF or CR LF) are kept. With `report`
-// on, every wrong digit, short element line and cut set is reported on the console.
+// on, every wrong digit, short element line and cut set is reported on the console,
+// and a closing line counts what was checked and found.
 void RewriteChecksums(State& z, const char* fileName, bool report);
 
 }  // namespace zeq

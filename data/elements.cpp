@@ -9,6 +9,7 @@
 #include "data/element_checksum.h"
 #include "data/epoch_year.h"
 #include "data/loaders.h"
+#include "data/two_line_set.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -471,6 +472,20 @@ void LoadElementSets(State& z) {
   }
   CheckElements(z);
   ApplyRevolutionCorrections(z);
+}
+
+bool ReadTwoLineSet(Satellite& s, const char* line1, const char* line2, int* faultLine, char* fault, size_t room) {
+  SetFault found;
+  if (ParseTwoLineSet(s, line1, line2, &found)) return true;
+  *faultLine = found.line;
+  std::snprintf(fault, room, "%s", found.text);
+  return false;
+}
+
+int TwoLineChecksumFault(const char* line1, const char* line2) { return ChecksumFault(line1, line2); }
+
+bool PropagatableElements(const Satellite& s) {
+  return s.Eccentricity >= 0 && s.Eccentricity < 1 && s.MeanMotion >= kLowestMeanMotion;
 }
 
 }  // namespace zeq

@@ -61,6 +61,19 @@ def edge_set(index, year, day, decay, ecc, motion):
     return "\n".join([name, l1, l2]) + "\n"
 
 
+def checked(line):
+    """The element line with its checksum digit made good."""
+    total = sum(int(c) if c.isdigit() else 1 if c == "-" else 0 for c in line[:68])
+    return line[:68] + str(total % 10) + line[69:]
+
+
+def newer(index, days):
+    """Set `index` as a three-line set with its epoch moved by `days`."""
+    name, l1, l2 = SETS[index]
+    l1 = checked(put(l1, 21, 32, "%12.8f" % (float(l1[20:32]) + days)))
+    return "\n".join([name, l1, l2]) + "\n"
+
+
 # Sets at the limits the readers and the editor accept.
 EDGE_SETS = (edge_set(0, "56", "366.99999999", " .99999999", "9999999", "0.000001") +
              edge_set(9, "57", "0.00000000", "-.99999999", "0000000", "99.99999999"))
@@ -191,6 +204,16 @@ SEEDS = {
         "mode_block": "SO-50 (SAUDISAT 1C)\nISS (ZARYA)\n" + FF + "saudisat 1c  " + FF +
                       "Satellite: SAUDISAT 1C\n436.795 0 0\n0 256 V\nsatellite: iss (zarya)\n145.8 0 0\n",
         "nested_parentheses": "A (B (C))\nX ()\n" + FF + "C" + FF + "Satellite: ()\n145.8 0 0\n",
+    },
+    "element_update": {
+        "newer_and_new": newer(0, 1.5) + tle([1]) + newer(9, 0.25),
+        "two_line_crlf": "\n".join(newer(2, 1).splitlines()[1:] + SETS[3][1:]).replace("\n", "\r\n") + "\r\n",
+        "faults": newer(0, 1)[:-2] + "9\n" + newer(1, 1).replace("26.0103", "2x.0103"),
+        "keyword_station": newer(1, 2) + newer(9, 1) + FF + FF + keyword([0, 1, 9]),
+        "keyword_fine_epoch": "AO-7\n" + checked(put(SETS[0][1], 19, 32, "271.1234567891")) + "\n" + SETS[0][2] + "\n" +
+                              FF + FF + keyword([0]),
+        "own_station": newer(4, 1) + FF + tle(range(6)).replace("\n", "\r\n"),
+        "not_elements": "<html>\n<pre>1 2</pre>\n</html>\n",
     },
     "data_directory": {
         "standard": "zeq",

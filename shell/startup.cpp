@@ -17,6 +17,7 @@
 #include "commands/suggestions.h"
 #include "commands/sun_moon_display.h"
 #include "commands/track.h"
+#include "commands/update.h"
 #include "data/loaders.h"
 #include "orbit/constants.h"
 #include "orbit/propagate.h"
@@ -60,6 +61,7 @@ constexpr Command kCommands[] = {
     {'s', [](State& z, int argc, char** argv) { RealTimeDisplay(z, argc, argv, 2); }},
     {'S', [](State& z, int, char**) { SelectSatellites(z); }},
     {'t', [](State& z, int argc, char** argv) { StationTrack(z, argc, argv); }},
+    {'u', [](State& z, int argc, char** argv) { UpdateElements(z, argc, argv); }},
 };
 
 void Run(State& z, int argc, char** argv) {

@@ -16,6 +16,7 @@
 #include "orbit/constants.h"
 #include "platform/clock.h"
 #include "tests/support/harness.h"
+#include "tests/support/many_sets.h"
 
 namespace zeq {
 namespace {
@@ -24,31 +25,8 @@ using test::Sandbox;
 
 const std::time_t kNow = UtcInstant(2026, 11, 25, 12, 0, 0);
 
+using test::KeywordFile;
 using test::Lines;
-
-// Two-line sets written in the keyword format, each field copied from its columns
-// (a name there is one word: its blanks become '-').
-std::string KeywordFile(const std::string& twoLine) {
-  std::istringstream in(twoLine);
-  std::string name, l1, l2, out;
-  while (std::getline(in, name) && std::getline(in, l1) && std::getline(in, l2)) {
-    name.erase(name.find_last_not_of(' ') + 1);
-    std::replace(name.begin(), name.end(), ' ', '-');
-    out += "Satellite: " + name + "\n";
-    out += "Catalog number: " + l1.substr(2, 5) + "\n";
-    out += "Epoch time: " + l1.substr(18, 14) + "\n";
-    out += "Element set: " + l1.substr(64, 4) + "\n";
-    out += "Inclination: " + l2.substr(8, 8) + " deg\n";
-    out += "RA of node: " + l2.substr(17, 8) + " deg\n";
-    out += "Eccentricity: 0." + l2.substr(26, 7) + "\n";
-    out += "Arg of perigee: " + l2.substr(34, 8) + " deg\n";
-    out += "Mean anomaly: " + l2.substr(43, 8) + " deg\n";
-    out += "Mean motion: " + l2.substr(52, 11) + " rev/day\n";
-    out += "Decay rate: " + l1.substr(33, 10) + " rev/day^2\n";
-    out += "Epoch rev: " + l2.substr(63, 5) + "\n\n";
-  }
-  return out;
-}
 
 // The satellite table as the element reader leaves it, from a two-line or keyword file.
 struct Loaded {

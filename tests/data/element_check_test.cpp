@@ -53,7 +53,8 @@ TEST(RewriteChecksums, RealSetsAreCopiedByteForByte) {
   ASSERT_NE(lf.find("00000+0"), std::string::npos);
   for (const std::string& input : {lf, crlf, lf.substr(0, lf.size() - 1)}) {
     Sandbox box;
-    EXPECT_EQ(CheckFile(box, input), "");
+    EXPECT_EQ(CheckFile(box, input),
+              " Checked 114 element lines of 57 sets: every checksum digit is right; newnasa.dat written\n");
     EXPECT_EQ(box.ReadWork("newnasa.dat"), input);
     EXPECT_EQ(WorkFiles(box), (std::vector<std::string>{"in.tle", "newnasa.dat"}));
   }
@@ -78,14 +79,16 @@ const Damage kDamages[] = {
        l[11][68] = '7';  // computed: 3
        return l;
      },
-     " CheckSum Error for Satellite " + NameLine("LUSAT (LO-19)") + "\n   line 2 Old = 7  New = 3\n",
+     " CheckSum Error for Satellite " + NameLine("LUSAT (LO-19)") + "\n   line 2 Old = 7  New = 3\n"
+     " Checked 10 element lines of 5 sets: 1 wrong checksum digit corrected; newnasa.dat written\n",
      Same},
     {"BlankInTheChecksumPosition",
      [](std::vector<std::string> l) {
        l[1][68] = ' ';
        return l;
      },
-     " CheckSum Error for Satellite " + NameLine("OSCAR 7 (AO-7)") + "\n   line 1 Old = -16  New = 6\n",
+     " CheckSum Error for Satellite " + NameLine("OSCAR 7 (AO-7)") + "\n   line 1 Old = -16  New = 6\n"
+     " Checked 10 element lines of 5 sets: 1 wrong checksum digit corrected; newnasa.dat written\n",
      Same},
     {"ShortLineThenAWrongDigit",
      [](std::vector<std::string> l) {
@@ -94,7 +97,9 @@ const Damage kDamages[] = {
        return l;
      },
      " Line 5 of in.tle is shorter than 69 characters: copied unchanged\n"
-     " CheckSum Error for Satellite " + NameLine("UOSAT 2 (UO-11)") + "\n   line 2 Old = 0  New = 5\n",
+     " CheckSum Error for Satellite " + NameLine("UOSAT 2 (UO-11)") + "\n   line 2 Old = 0  New = 5\n"
+     " Checked 10 element lines of 5 sets: 1 wrong checksum digit corrected, 1 line too short;"
+     " newnasa.dat written\n",
      [](std::vector<std::string> l) {
        l[4].erase(20, 1);
        return l;
@@ -105,7 +110,8 @@ const Damage kDamages[] = {
        l[1][68] = '1';
        return l;
      },
-     " CheckSum Error for Satellite " + NameLine("OSCAR 7 (AO-7)") + "\n   line 1 Old = 1  New = 6\n",
+     " CheckSum Error for Satellite " + NameLine("OSCAR 7 (AO-7)") + "\n   line 1 Old = 1  New = 6\n"
+     " Checked 10 element lines of 5 sets: 1 wrong checksum digit corrected; newnasa.dat written\n",
      [](std::vector<std::string> l) {
        l[1] += "  extra";
        return l;
@@ -117,7 +123,7 @@ const Damage kDamages[] = {
        l.push_back("");
        return l;
      },
-     "",
+     " Checked 10 element lines of 5 sets: every checksum digit is right; newnasa.dat written\n",
      [](std::vector<std::string> l) {
        l.insert(l.begin() + 6, "");
        l.insert(l.begin() + 3, "   ");
@@ -131,7 +137,8 @@ const Damage kDamages[] = {
        return l;
      },
      " CheckSum Error for Satellite \n"
-     "   line 2 Old = 1  New = 9\n",
+     "   line 2 Old = 1  New = 9\n"
+     " Checked 10 element lines of 5 sets: 1 wrong checksum digit corrected; newnasa.dat written\n",
      [](std::vector<std::string> l) {
        l[3] = "";
        return l;
@@ -141,7 +148,8 @@ const Damage kDamages[] = {
        l.resize(14);
        return l;
      },
-     " in.tle ends inside the set of " + NameLine("EYESAT A (AO-27)") + "\n",
+     " in.tle ends inside the set of " + NameLine("EYESAT A (AO-27)") + "\n" +
+         " Checked 9 element lines of 5 sets: 1 set cut short; newnasa.dat written\n",
      [](std::vector<std::string> l) {
        l.resize(14);
        return l;
@@ -234,7 +242,8 @@ class CommandC : public ::testing::Test {
   Sandbox box;
   const std::string report =
       " CheckSum Error for Satellite PHASE 3B (AO-10)        \n"
-      "   line 2 Old = 0  New = 9\n";
+      "   line 2 Old = 0  New = 9\n"
+      " Checked 4 element lines of 2 sets: 1 wrong checksum digit corrected; newnasa.dat written\n";
 };
 
 TEST_F(CommandC, TakesTheFileFromTheCommandLine) {

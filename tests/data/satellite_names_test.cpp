@@ -142,6 +142,46 @@ TEST(SatelliteNames, WholeNameThenDesignatorThenBeginning) {
   }
 }
 
+// A name that matches nothing lists, below its message, the satellites whose name or
+// designator begins with it: at most ten, and how many more.
+TEST(SatelliteNames, AnUnmatchedNameListsWhatBeginsWithIt) {
+  std::vector<std::string> many;
+  for (int i = 1; i <= 12; ++i) many.push_back("SAT " + std::to_string(i) + " (AO-" + std::to_string(i) + ")");
+  struct Case {
+    std::vector<std::string> names;
+    const char* typed;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"OSCAR 7 (AO-7)", "ISS (ZARYA)", "FUNCUBE-1 (AO-73)", "AO"}, "ao-",
+       " Could Not Match Satellite ao- in List\n"
+       " Satellites whose name or designator begins with ao-:\n"
+       "  OSCAR 7 (AO-7)\n"
+       "  FUNCUBE-1 (AO-73)\n"},
+      {{"OSCAR 7 (AO-7)", "ISS (ZARYA)"}, " iss",
+       " Could Not Match Satellite  iss in List\n"
+       " Satellites whose name or designator begins with iss:\n"
+       "  ISS (ZARYA)\n"},
+      {many, "AO",
+       " Could Not Match Satellite AO in List\n"
+       " Satellites whose name or designator begins with AO:\n"
+       "  SAT 1 (AO-1)\n  SAT 2 (AO-2)\n  SAT 3 (AO-3)\n  SAT 4 (AO-4)\n  SAT 5 (AO-5)\n"
+       "  SAT 6 (AO-6)\n  SAT 7 (AO-7)\n  SAT 8 (AO-8)\n  SAT 9 (AO-9)\n  SAT 10 (AO-10)\n"
+       "  ... and 2 more\n"},
+      {many, "AO-13", " Could Not Match Satellite AO-13 in List\n"},
+      {{"OSCAR 7 (AO-7)"}, "(AO", " Could Not Match Satellite (AO in List\n"},
+  };
+  Sandbox box;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    State& z = box.Prepare(0);
+    SetNames(z, c.names);
+    std::string message;
+    EXPECT_EQ(Choose(z, c.typed, &message), -1);
+    EXPECT_EQ(message, c.message);
+  }
+}
+
 // Every beginning of every name (and every whole name and designator, in small letters)
 // that chose a satellite by the beginning alone still chooses that satellite, in the
 // sample and in the 57-set feed.

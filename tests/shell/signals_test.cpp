@@ -203,6 +203,34 @@ TEST(SignalInChecksumPass, LeavesTheEarlierFileAndNoTemporary) {
   }
 }
 
+// An element update ended while it reads its second downloaded file (a pipe that has
+// given half a set): the station's element file stays as it was, with no backup and
+// no temporary beside it.
+TEST(SignalInUpdate, LeavesTheStationsElementFile) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    Sandbox box;
+    const std::string before = test::ElementSets(10);
+    box.WriteStandardFiles(before);
+    const std::set<std::string> dataFiles = Entries(box.DataDir());
+    box.WriteWork("first.tle", test::ElementSets(3));
+    const std::string fifo = box.WorkDir() + "second.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Child zeq;
+    ASSERT_TRUE(zeq.Start(box, {"u", "first.tle", "second.fifo"}));
+    const int writer = open(fifo.c_str(), O_WRONLY);  // returns once the update reads it
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, before.data(), 100), 100);
+    kill(zeq.Pid(), sig);
+    const int status = zeq.Wait();
+    close(writer);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_EQ(box.Read("nasa.dat"), before);
+    EXPECT_EQ(Entries(box.DataDir()), dataFiles);
+  }
+}
+
 // A prediction with plot files ended while it stages plot set after plot set (three
 // files a block, each created, listed for the cleanup, renamed over the earlier run's
 // file): at every moment the signal comes, no temporary is left, every set under its

@@ -57,6 +57,7 @@ std::string HelpPages(bool signedAzimuth, bool plot, bool groundTrace) {
                   "  S....Selects satellites for option s\n"
                   "  t....Track one satellite with the rotator and radio daemons, additional parameters\n"
                   "           satellite name and update rate in seconds (default is 1 second)\n"
+                  "  u....Update the elements from downloaded files (zeq u [-a] file...)\n"
                   "\n"
                   " Press ENTER to continue\n" +
                   kClear +
