@@ -92,8 +92,11 @@ void StoreTwoLineName(Satellite& s, const char* line) {
 // The lines of nasa.dat with their numbers; one line can be handed back.
 class LineSource {
  public:
-  explicit LineSource(FILE* f) : f_(f) {}
-  // The next line into buf (kLineRoom); false at the end of the file.
+  LineSource(FILE* f, FILE* out, const std::string& path, NoticeLimit& notices)
+      : f_(f), out_(out), path_(path), notices_(notices) {}
+  // The next line into buf (kLineRoom); false at the end of the file. A line longer
+  // than the room is cut with a notice; a NUL byte, which would cut it silently (a
+  // name cut short), is read as "?" with a notice.
   bool Next(char* buf) {
     ++number_;
     if (held_) {
@@ -101,9 +104,26 @@ class LineSource {
       std::memcpy(buf, heldLine_, kLineRoom);
       return true;
     }
-    if (ReadFileLine(f_, buf, kLineRoom - 1)) return true;
-    --number_;
-    return false;
+    char wide[kLineRoom + 1];
+    int stored = 0;
+    if (!ReadFileLine(f_, wide, kLineRoom, nullptr, &stored)) {
+      --number_;
+      return false;
+    }
+    if (stored > kLineRoom - 1) {
+      stored = kLineRoom - 1;
+      if (notices_.Take())
+        std::fprintf(out_, " Line %d of %s is longer than %d characters: the rest is ignored\n", number_,
+                     path_.c_str(), kLineRoom - 1);
+    }
+    if (std::memchr(wide, '\0', static_cast<size_t>(stored)) != nullptr) {
+      std::replace(wide, wide + stored, '\0', '?');
+      if (notices_.Take())
+        std::fprintf(out_, " Line %d of %s holds a NUL byte: read as ?\n", number_, path_.c_str());
+    }
+    std::memcpy(buf, wide, static_cast<size_t>(stored));
+    buf[stored] = '\0';
+    return true;
   }
   // Hands the line just read back, to be read again by the next call.
   void PutBack(const char* line) {
@@ -115,6 +135,9 @@ class LineSource {
 
  private:
   FILE* f_;
+  FILE* out_;
+  const std::string& path_;
+  NoticeLimit& notices_;
   int number_ = 0;
   bool held_ = false;
   char heldLine_[kLineRoom] = {};
@@ -231,10 +254,10 @@ int ChecksumFault(const char* line1, const char* line2) {
   return 0;
 }
 
-void ReadTwoLineFile(State& z, FILE* f) {
+void ReadTwoLineFile(State& z, FILE* f, NoticeLimit& notices) {
   const std::string path = DataPath(z.Dirs, "nasa.dat");
   z.SatelliteLast = -1;
-  LineSource in(f);
+  LineSource in(f, z.ConsoleOut, path, notices);
   char name[kLineRoom];
   while (NextNameLine(in, name)) {
     // Only a set that is really there is one too many.
@@ -244,20 +267,21 @@ void ReadTwoLineFile(State& z, FILE* f) {
     }
     int nameLine = in.Number();
     if (!in.Next(z.InputLine) || !in.Next(z.InputLine2)) {
-      std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(), name);
+      if (notices.Take()) std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(), name);
       return;
     }
     // A stray line (no name, no element line: an overlong or a foreign line) is passed
     // over when the line after it is a line 1: the reader finds its step again at the
     // next name and line 1, instead of taking every later set one line off.
     while (!IsElementLine(z.InputLine, '1') && !IsElementLine(z.InputLine, '2') && IsElementLine(z.InputLine2, '1')) {
-      std::fprintf(z.ConsoleOut, " Line %d of %s is neither a name nor an element line: skipped\n", nameLine,
+      if (notices.Take())
+        std::fprintf(z.ConsoleOut, " Line %d of %s is neither a name nor an element line: skipped\n", nameLine,
                    path.c_str());
       std::memcpy(name, z.InputLine, kLineRoom);
       std::memcpy(z.InputLine, z.InputLine2, kLineRoom);
       nameLine = in.Number() - 1;
       if (!in.Next(z.InputLine2)) {
-        std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(), name);
+        if (notices.Take()) std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(), name);
         return;
       }
     }
@@ -265,12 +289,13 @@ void ReadTwoLineFile(State& z, FILE* f) {
     StoreTwoLineName(parsed, name);
     SetFault fault;
     if (!ParseTwoLineSet(parsed, z.InputLine, z.InputLine2, &fault)) {
-      std::fprintf(z.ConsoleOut, " Line %d of %s (%s) %s: set not loaded\n", nameLine + fault.line, path.c_str(),
+      if (notices.Take())
+        std::fprintf(z.ConsoleOut, " Line %d of %s (%s) %s: set not loaded\n", nameLine + fault.line, path.c_str(),
                    parsed.Name, fault.text);
       continue;
     }
     // Hand-edited sets keep working: a wrong checksum is only reported.
-    if (const int bad = ChecksumFault(z.InputLine, z.InputLine2))
+    if (const int bad = ChecksumFault(z.InputLine, z.InputLine2); bad != 0 && notices.Take())
       std::fprintf(z.ConsoleOut, " Checksum error in line %d of %s (%s)\n", nameLine + bad, path.c_str(),
                    parsed.Name);
     ++z.SatelliteLast;
@@ -410,6 +435,12 @@ void ReadVerboseFile(State& z, FILE* f) {
   }
 }
 
+// A full catalogue of every object in orbit as three-line sets is about 5 MB; the
+// keyword format takes about three times the room.
+constexpr long long kMostElementFileBytes = 32LL << 20;
+// Two lines per satellite.
+constexpr long long kMostRevolutionFileBytes = 1 << 20;
+
 constexpr float kLowestMeanMotion = 0.000001f;  // rev/day
 
 // The model divides by the mean motion and solves Kepler's equation: only
@@ -429,10 +460,13 @@ void CheckElements(const State& z) {
 }
 
 void ApplyRevolutionCorrections(State& z) {
-  FILE* f = OpenDataFile(z.Dirs, "revcor.dat", "r");
-  if (!f) return;
-  FileCloser closer(f);
   const std::string path = DataPath(z.Dirs, "revcor.dat");
+  const DataFileOpen opened = OpenDataFile(z.Dirs, "revcor.dat", kMostRevolutionFileBytes);
+  if (opened.missing) return;
+  // A correction file that is there must be read: the revolution numbers would be off.
+  if (!opened.file) Fatal(" Cant read %s: %s\n", path.c_str(), opened.why.c_str());
+  FILE* f = opened.file;
+  FileCloser closer(f);
   static constexpr FieldRule kCorrectionRule{"correction", -99999, 99999, false};
   for (int lineNumber = 2;
        ReadFileLine(f, z.InputLine, kLineRoom - 1) && ReadFileLine(f, z.InputLine2, kLineRoom - 1);
@@ -461,21 +495,39 @@ void NoticeEmptyElementFile(State& z, FILE* f, const char* name) {
   }
 }
 
+// An element file that is there but cannot be read (a directory, a FIFO or a device
+// in its place, a file far too large): the run goes on with no satellites.
+void NoticeUnreadableElementFile(State& z, const char* name, const DataFileOpen& opened) {
+  z.SatelliteLast = -1;
+  std::fprintf(z.ConsoleOut, " Cant read %s: %s: no satellites loaded\n", DataPath(z.Dirs, name).c_str(),
+               opened.why.c_str());
+}
+
 }  // namespace
 
 void LoadElementSets(State& z) {
-  if (FILE* f = OpenDataFile(z.Dirs, "nasa.dat", "r")) {
-    FileCloser closer(f);
+  const DataFileOpen nasa = OpenDataFile(z.Dirs, "nasa.dat", kMostElementFileBytes);
+  if (nasa.file) {
+    FileCloser closer(nasa.file);
     z.Format = ElementFormat::TwoLine;
-    ReadTwoLineFile(z, f);
-    NoticeEmptyElementFile(z, f, "nasa.dat");
-  } else if (FILE* g = OpenDataFile(z.Dirs, "kepler.dat", "r")) {
-    FileCloser closer(g);
+    NoticeLimit notices(z.ConsoleOut, DataPath(z.Dirs, "nasa.dat"));
+    ReadTwoLineFile(z, nasa.file, notices);
+    notices.Finish();
+    NoticeEmptyElementFile(z, nasa.file, "nasa.dat");
+  } else if (!nasa.missing) {
+    z.Format = ElementFormat::TwoLine;
+    NoticeUnreadableElementFile(z, "nasa.dat", nasa);
+  } else if (const DataFileOpen kepler = OpenDataFile(z.Dirs, "kepler.dat", kMostElementFileBytes); kepler.file) {
+    FileCloser closer(kepler.file);
     z.Format = ElementFormat::Verbose;
-    ReadVerboseFile(z, g);
-    NoticeEmptyElementFile(z, g, "kepler.dat");
+    ReadVerboseFile(z, kepler.file);
+    NoticeEmptyElementFile(z, kepler.file, "kepler.dat");
+  } else if (!kepler.missing) {
+    z.Format = ElementFormat::Verbose;
+    NoticeUnreadableElementFile(z, "kepler.dat", kepler);
   } else {
-    Fatal(" Cant open %s or %s !!!\n", DataPath(z.Dirs, "nasa.dat").c_str(), DataPath(z.Dirs, "kepler.dat").c_str());
+    Fatal(" Cant open %s or %s: %s !!!\n", DataPath(z.Dirs, "nasa.dat").c_str(), DataPath(z.Dirs, "kepler.dat").c_str(),
+          nasa.why.c_str());
   }
   CheckElements(z);
   ApplyRevolutionCorrections(z);

@@ -160,7 +160,7 @@ const BadCase kCases[] = {
     {"ForecastReadOnlyWorkDir", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\nout.txt\n", 255, "work/out.txt\n", nullptr,
      nullptr, false, "work"},
     // The first-run dialogue refuses before its first question.
-    {"FirstRunReadOnlyDataDir", {"a"}, "40\n", 255, "myqth.dat\n", [](Sandbox& b) { b.Remove("myqth.dat"); },
+    {"FirstRunReadOnlyDataDir", {"a"}, "40\n", 255, "myqth.dat: Permission denied\n", [](Sandbox& b) { b.Remove("myqth.dat"); },
      nullptr, false, "zeq"},
     // A full disk for each output file.
     {"PredictionFullDisk", {"p", "ISS"}, "\n2\n1\nout.txt\n", 255, " Cant write out.txt\n", nullptr, nullptr, true},
@@ -210,7 +210,7 @@ const BadCase kCases[] = {
      "mode.dat has carriage returns but no line ends: not a mode file......use default data\n"},
     {"ModeFileIsADirectory", {"d"}, "", 0, "",
      [](Sandbox& b) { std::filesystem::create_directory(b.DataDir() + "mode.dat"); }, nullptr, false, nullptr,
-     "mode.dat cannot be read: not a mode file......use default data\n"},
+     "mode.dat cannot be read (Is a directory): not a mode file......use default data\n"},
     {"ModeWindowThatNeverMatches", {"d"}, "", 0, "",
      [](Sandbox& b) {
        PlainIss(b);
@@ -263,7 +263,7 @@ const BadCase kCases[] = {
      KeyAfterAFrame, false, nullptr, "station.ini not understood, passed over\n"},
     {"StationOverlongLine", {"t", "ISS"}, "", 0, "", StationFile("park 1" + std::string(100000, '0') + "\n"),
      KeyAfterAFrame, false, nullptr, "station.ini not understood, passed over\n"},
-    {"StationFileIsADirectory", {"t", "ISS"}, "", 255, "station.ini\n",
+    {"StationFileIsADirectory", {"t", "ISS"}, "", 255, "station.ini: Is a directory\n",
      [](Sandbox& b) { std::filesystem::create_directory(b.DataDir() + "station.ini"); }, KeyAfterAFrame, false,
      nullptr, " Cant read "},
 };
