@@ -1,5 +1,6 @@
 #include "data/element_check.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -111,14 +112,16 @@ void CopyWithChecksums(const Pass& p, FILE* in) {
 }  // namespace
 
 void RewriteChecksums(State& z, const char* fileName, bool report) {
+  // The file the user names may be a pipe (a feed piped in through /dev/stdin).
   FILE* in = std::fopen(UserPath(z.Dirs, fileName).c_str(), "r");
-  if (!in) Fatal(" Can't open file %s\n", fileName);
+  if (!in) Fatal(" Can't open file %s: %s\n", fileName, SystemReason().c_str());
   FileCloser closer(in);
   StagedFile out(WorkPath(z.Dirs, kOutputName));
-  if (!out.Stream()) Fatal(" Can't open file %s\n", kOutputName);
+  if (!out.Stream()) Fatal(" Can't open file %s: %s\n", kOutputName, SystemReason().c_str());
   CopyWithChecksums(Pass{z, fileName, report, out.Stream()}, in);
-  if (std::ferror(in)) Fatal(" Cant read %s\n", fileName);
-  if (!out.Commit()) Fatal(" Cant write %s\n", kOutputName);
+  if (std::ferror(in)) Fatal(" Cant read %s: %s\n", fileName, SystemReason().c_str());
+  errno = 0;
+  if (!out.Commit()) Fatal(" Cant write %s: %s\n", kOutputName, SystemReason().c_str());
 }
 
 }  // namespace zeq

@@ -121,7 +121,8 @@ void WriteHomeStationFile(State& z, StagedFile& file, const char* identifier, co
     text += row;
   }
   std::fwrite(text.data(), 1, text.size(), file.Stream());
-  if (!file.Commit()) Fatal(" Cant write %s\n", path.c_str());
+  errno = 0;
+  if (!file.Commit()) Fatal(" Cant write %s: %s\n", path.c_str(), SystemReason().c_str());
 
   // Leave the station exactly as reading the new file gives it.
   const DataFileOpen opened = OpenDataFile(z.Dirs, kFileName, kMostHomeStationBytes);

@@ -167,8 +167,7 @@ std::string ReplaceFailureReason(const std::string& path) {
 
 namespace {
 
-// The files the program reads from the data directory, for a directory that cannot be
-// listed (search permission alone).
+// The files the program reads from the data directory.
 constexpr const char* kDataFileNames[] = {"zeq.ini", "myqth.dat", "nasa.dat", "kepler.dat", "revcor.dat",
                                           "mode.dat", "qth.dat", "station.ini"};
 
@@ -180,22 +179,27 @@ std::string DataFileAt(const Directories& d, const std::string& path) {
   struct stat target{};
   if (stat(path.c_str(), &target) != 0 || S_ISDIR(target.st_mode)) return "";
   struct stat st{};
+  // By device and inode: a hard link or a symbolic link elsewhere is the same file.
   for (const char* name : kDataFileNames)
     if (stat(DataPath(d, name).c_str(), &st) == 0 && SameFile(st, target)) return DataPath(d, name);
-  // Every other file of the directory as well (a backup, an older element file), by
-  // its entry: a hard link or a symbolic link elsewhere is the same file.
-  DIR* dir = opendir(d.DataDir.c_str());
-  if (!dir) return "";
-  std::string found;
-  while (const dirent* e = readdir(dir)) {
-    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-    if (fstatat(dirfd(dir), e->d_name, &st, 0) == 0 && !S_ISDIR(st.st_mode) && SameFile(st, target)) {
-      found = DataPath(d, e->d_name);
+  return "";
+}
+
+void RefuseWorkFilesOverDataFiles(const Directories& d, bool (*named)(const char* name)) {
+  const std::string dir = d.WorkDir.empty() ? "." : d.WorkDir;
+  DIR* entries = opendir(dir.c_str());
+  if (!entries) return;  // a directory that cannot be listed cannot be written either
+  std::string found, data;
+  while (const dirent* e = readdir(entries)) {
+    if (!named(e->d_name)) continue;
+    data = DataFileAt(d, WorkPath(d, e->d_name));
+    if (!data.empty()) {
+      found = WorkPath(d, e->d_name);
       break;
     }
   }
-  closedir(dir);
-  return found;
+  closedir(entries);
+  if (!found.empty()) Fatal(" Cant write %s: it is the data file %s\n", found.c_str(), data.c_str());
 }
 
 void RefuseDataFile(const Directories& d, const std::string& path, const std::string& shown) {

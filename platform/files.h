@@ -53,13 +53,16 @@ std::string StreamWriteReason(FILE* f);
 // cannot: "Is a directory", or the system's reason why its directory cannot be written.
 std::string ReplaceFailureReason(const std::string& path);
 
-// When `path` exists and is the same file (device and inode) as a file of the data
-// directory, that file's name in the data directory; else "". A report, plot or
+// When `path` exists and is the same file (device and inode) as one of the files the
+// program reads from the data directory, that file's path; else "". A report, plot or
 // forecast file must never be written over a data file, under whatever name.
 std::string DataFileAt(const Directories& d, const std::string& path);
 // Stops the run with one line when `path` is a file of the data directory:
 // " Cant write <shown>: it is the data file <data path>".
 void RefuseDataFile(const Directories& d, const std::string& path, const std::string& shown);
+// The same for every file of the working directory whose name `named` accepts (the plot
+// files of a run, whose numbers are not known before it).
+void RefuseWorkFilesOverDataFiles(const Directories& d, bool (*named)(const char* name));
 
 // Counts the notices about one file and prints at most kMostNotices of them; Finish
 // then says in one line how many more were skipped. A file of binary bytes would

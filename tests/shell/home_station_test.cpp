@@ -200,7 +200,7 @@ TEST(HomeStation, FailedWriteLeavesNoFile) {
   box.Write("zeq.ini", test::kDefaultIni);
   const test::RunResult r = box.RunWithNoRoom({}, 0, "40\n-90\n200\nCALL\n1\n0 0\n\n\n");
   EXPECT_EQ(r.status, 255);
-  EXPECT_NE(r.out.find(" Cant write " + box.DataDir() + "myqth.dat\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" Cant write " + box.DataDir() + "myqth.dat: File too large\n"), std::string::npos) << r.out;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(box.DataDir()), {}), 1) << "only zeq.ini";
 }
 
