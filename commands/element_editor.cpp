@@ -11,6 +11,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/staged_file.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -43,14 +44,14 @@ ElementValues InFileUnits(const State& z, int index) {
 // Lists the satellites and asks for the one to edit.
 int16_t ChooseSatelliteToEdit(State& z) {
   if (z.SatelliteLast < 0) Fatal(" No satellites to edit\n");
-  for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %4d %s\n", i, z.SatelliteTable[i].Name);
+  for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %4d %s\n", i, Visible(z.SatelliteTable[i].Name).c_str());
   std::fprintf(z.ConsoleOut, " Which sat (0-%d) ", z.SatelliteLast);
   return AskIntegerInRange(z, 0, z.SatelliteLast);
 }
 
 void ShowElements(State& z, const ElementValues& e) {
   FILE* out = z.ConsoleOut;
-  std::fprintf(out, " Satellite      : %s \n", e.Name);
+  std::fprintf(out, " Satellite      : %s \n", Visible(e.Name).c_str());
   std::fprintf(out, " Catalog Number : %15d \n", static_cast<int>(e.CatalogNumber));
   std::fprintf(out, " Element Set    : %15d \n", e.ElementSetNumber);
   std::fprintf(out, " Epoch (year)   : %15.10f \n", static_cast<double>(TwoDigitYear(static_cast<float>(e.EpochYear))));

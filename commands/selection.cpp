@@ -12,6 +12,7 @@
 #include "platform/staged_file.h"
 #include "platform/text.h"
 #include "data/console.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -23,7 +24,7 @@ void SelectSatellites(State& z) {
   const auto file = std::make_unique<StagedFile>(path);
   if (!file->Stream()) Fatal(" cant open select.dat: %s\n", SystemReason().c_str());
 
-  for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %2d %s\n", i, z.SatelliteTable[i].Name);
+  for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %2d %s\n", i, Visible(z.SatelliteTable[i].Name).c_str());
 
   std::string chosen;
   for (;;) {

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -228,7 +229,7 @@ void ChooseSatellite(State& z, int argc, char** argv) {
   if (argc > 2) {
     std::snprintf(z.SatelliteNameInput, sizeof z.SatelliteNameInput, "%s", argv[2]);
   } else {
-    for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %s\n", z.SatelliteTable[i].Name);
+    for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %s\n", Visible(z.SatelliteTable[i].Name).c_str());
     std::fputs(" Which Satellite from the list ?  ", z.ConsoleOut);
     // End of input is no answer: read as an empty name it would match every satellite.
     if (!ReadConsoleLine(z, z.SatelliteNameInput, kNameRoom - 1)) Fatal(" No answer: end of input\n");
@@ -244,7 +245,7 @@ void MatchSatelliteName(State& z) {
     if (m.count > 1) Fatal(" Multiple Names.  Please be more specific \n");
     if (m.count == 1) {
       z.CurrentSatellite = static_cast<int16_t>(m.first);
-      std::fprintf(z.ConsoleOut, " Matched your input as %s\n", z.SatelliteTable[m.first].Name);
+      std::fprintf(z.ConsoleOut, " Matched your input as %s\n", Visible(z.SatelliteTable[m.first].Name).c_str());
       return;
     }
   }
@@ -256,7 +257,7 @@ void MatchSatelliteName(State& z) {
     z.CurrentSatellite = static_cast<int16_t>(i);
   }
   if (z.CurrentSatellite < 0) Fatal(" Could Not Match Satellite %s in List\n", typed);
-  std::fprintf(z.ConsoleOut, " Matched your input as %s\n", z.SatelliteTable[z.CurrentSatellite].Name);
+  std::fprintf(z.ConsoleOut, " Matched your input as %s\n", Visible(z.SatelliteTable[z.CurrentSatellite].Name).c_str());
 }
 
 void ConfirmReportSize(State& z, double rows, double bytesPerRow) {

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/staged_file.h"
 #include "platform/text.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -79,7 +80,7 @@ void CheckElementLine(const Pass& p, std::string& line, int lineNumber, int whic
     const unsigned char old = static_cast<unsigned char>(line[kElementLineBody]);
     if (old != '0' + digit) {
       if (p.report) {
-        std::fprintf(p.z.ConsoleOut, " CheckSum Error for Satellite %s\n", Body(name).c_str());
+        std::fprintf(p.z.ConsoleOut, " CheckSum Error for Satellite %s\n", Visible(Body(name).c_str()).c_str());
         std::fprintf(p.z.ConsoleOut, "   line %d Old = %d  New = %d\n", which, old - '0', digit);
       }
       line[kElementLineBody] = static_cast<char>('0' + digit);
@@ -100,7 +101,7 @@ void CopyWithChecksums(const Pass& p, FILE* in) {
     for (int which = 1; which <= 2; ++which) {
       if (!source.More()) {
         if (p.report)
-          std::fprintf(p.z.ConsoleOut, " %s ends inside the set of %s\n", p.fileName, Body(name).c_str());
+          std::fprintf(p.z.ConsoleOut, " %s ends inside the set of %s\n", p.fileName, Visible(Body(name).c_str()).c_str());
         return;
       }
       const int lineNumber = source.Take(&line);

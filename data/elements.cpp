@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "data/console.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -77,7 +78,8 @@ void SetNewSatelliteDefaults(State& z, int index) {
 
 void TableFull(State& z) {
   std::fprintf(z.ConsoleOut, " Read in Maximum Number of Satellites %d\n", kMaxSatellites);
-  std::fprintf(z.ConsoleOut, " Last Satellite Read in is %s\n", z.SatelliteTable[kMaxSatellites - 1].Name);
+  std::fprintf(z.ConsoleOut, " Last Satellite Read in is %s\n",
+               Visible(z.SatelliteTable[kMaxSatellites - 1].Name).c_str());
 }
 
 void StoreTwoLineName(Satellite& s, const char* line) {
@@ -267,7 +269,8 @@ void ReadTwoLineFile(State& z, FILE* f, NoticeLimit& notices) {
     }
     int nameLine = in.Number();
     if (!in.Next(z.InputLine) || !in.Next(z.InputLine2)) {
-      if (notices.Take()) std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(), name);
+      if (notices.Take()) std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(),
+                   Visible(name).c_str());
       return;
     }
     // A stray line (no name, no element line: an overlong or a foreign line) is passed
@@ -281,7 +284,8 @@ void ReadTwoLineFile(State& z, FILE* f, NoticeLimit& notices) {
       std::memcpy(z.InputLine, z.InputLine2, kLineRoom);
       nameLine = in.Number() - 1;
       if (!in.Next(z.InputLine2)) {
-        if (notices.Take()) std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(), name);
+        if (notices.Take()) std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(),
+                   Visible(name).c_str());
         return;
       }
     }
@@ -291,13 +295,13 @@ void ReadTwoLineFile(State& z, FILE* f, NoticeLimit& notices) {
     if (!ParseTwoLineSet(parsed, z.InputLine, z.InputLine2, &fault)) {
       if (notices.Take())
         std::fprintf(z.ConsoleOut, " Line %d of %s (%s) %s: set not loaded\n", nameLine + fault.line, path.c_str(),
-                   parsed.Name, fault.text);
+                   Visible(parsed.Name).c_str(), fault.text);
       continue;
     }
     // Hand-edited sets keep working: a wrong checksum is only reported.
     if (const int bad = ChecksumFault(z.InputLine, z.InputLine2); bad != 0 && notices.Take())
       std::fprintf(z.ConsoleOut, " Checksum error in line %d of %s (%s)\n", nameLine + bad, path.c_str(),
-                   parsed.Name);
+                   Visible(parsed.Name).c_str());
     ++z.SatelliteLast;
     z.SatelliteTable[z.SatelliteLast] = parsed;
     SetNewSatelliteDefaults(z, z.SatelliteLast);
@@ -415,7 +419,7 @@ void ReadVerboseFile(State& z, FILE* f) {
     const Keyword keyword = FindKeyword(line);
     if (keyword == Keyword::None) {
       if (line[0] == '\0') continue;
-      Fatal(" Could Not Match KeyWord %s\n", line);
+      Fatal(" Could Not Match KeyWord %s\n", Visible(line).c_str());
     }
     if (keyword == Keyword::Checksum) continue;
     if (keyword == Keyword::Satellite) {
@@ -429,7 +433,7 @@ void ReadVerboseFile(State& z, FILE* f) {
       SetNewSatelliteDefaults(z, z.SatelliteLast);
       continue;
     }
-    if (z.SatelliteLast < 0) Fatal(" KeyWord before the first Satellite: line: %s\n", line);
+    if (z.SatelliteLast < 0) Fatal(" KeyWord before the first Satellite: line: %s\n", Visible(line).c_str());
     const char* value = line + std::strlen(kKeywords[static_cast<int>(keyword)].text);
     StoreVerboseValue(z.SatelliteTable[z.SatelliteLast], keyword, value, path, lineNumber);
   }
@@ -449,13 +453,13 @@ void CheckElements(const State& z) {
   for (int i = 0; i <= z.SatelliteLast; ++i) {
     const Satellite& s = z.SatelliteTable[i];
     if (!(s.Eccentricity >= 0 && s.Eccentricity < 1))
-      Fatal(" Eccentricity %.7f of %s is outside 0 to 1 !!!\n", s.Eccentricity, s.Name);
+      Fatal(" Eccentricity %.7f of %s is outside 0 to 1 !!!\n", s.Eccentricity, Visible(s.Name).c_str());
     if (!(s.MeanMotion > 0))
-      Fatal(" Mean motion %.8f of %s is not above 0 !!!\n", s.MeanMotion, s.Name);
+      Fatal(" Mean motion %.8f of %s is not above 0 !!!\n", s.MeanMotion, Visible(s.Name).c_str());
     // A mean motion close to 0 gives an orbit larger than the numbers can hold (1e-45
     // rev/day propagates to not-a-number); below 0.000001 rev/day no orbit is an Earth's.
     if (s.MeanMotion < kLowestMeanMotion)
-      Fatal(" Mean motion %g of %s is below 0.000001 rev/day !!!\n", s.MeanMotion, s.Name);
+      Fatal(" Mean motion %g of %s is below 0.000001 rev/day !!!\n", s.MeanMotion, Visible(s.Name).c_str());
   }
 }
 

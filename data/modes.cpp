@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "data/console.h"
 #include "data/satellite_names.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -38,7 +39,7 @@ int OnlyOne(const State& z, const NameMatches& found, const ModeLine& at, const 
   if (found.count <= 1) return found.first;
   if (at.notices.Take())
     std::fprintf(z.ConsoleOut, " Line %d of %s: satellite: %s fits %d satellites: block not used\n", at.number,
-               at.path.c_str(), block.c_str(), found.count);
+               at.path.c_str(), Visible(block.c_str()).c_str(), found.count);
   return -1;
 }
 
@@ -104,7 +105,7 @@ bool ReadPhase(const char*& p, int* phase) {
 // Start phase, end phase (0 to 256) and a name of up to three characters ("%3d%3d%3s").
 void ReadModeLine(State& z, int sat, const ModeLine& at, const char* line) {
   Satellite& s = z.SatelliteTable[sat];
-  if (s.ModeCount + 1 > kMaxModes) Fatal(" Too many modes specified for %s\n", s.Name);
+  if (s.ModeCount + 1 > kMaxModes) Fatal(" Too many modes specified for %s\n", Visible(s.Name).c_str());
   int start = 0, end = 0;
   const char* p = line;
   if (!ReadPhase(p, &start) || !ReadPhase(p, &end)) at.CantRead();
@@ -114,12 +115,13 @@ void ReadModeLine(State& z, int sat, const ModeLine& at, const char* line) {
   if (start < 0 || start > 256 || end < 0 || end > 256)
     at.MustBe("a start phase and an end phase from 0 to 256 and a mode name");
   if (start >= end && at.notices.Take())
-    std::fprintf(z.ConsoleOut, " Line %d of %s: mode %.*s starts at %d and ends at %d: it never applies\n",
-                 at.number, at.path.c_str(), static_cast<int>(nameLength), p, start, end);
+    std::fprintf(z.ConsoleOut, " Line %d of %s: mode %s starts at %d and ends at %d: it never applies\n",
+                 at.number, at.path.c_str(), Visible(p, nameLength).c_str(), start, end);
   ModeEntry& row = z.Modes[sat][s.ModeCount];
   row.PhaseStart = static_cast<int16_t>(start);
   row.PhaseEnd = static_cast<int16_t>(end);
-  std::snprintf(row.ModeName, sizeof row.ModeName, "%.*s", static_cast<int>(nameLength), p);
+  // Only shown, never matched: it is stored as it may go to the screen.
+  std::snprintf(row.ModeName, sizeof row.ModeName, "%s", Visible(p, nameLength).c_str());
   ++s.ModeCount;
 }
 

@@ -192,6 +192,11 @@ SEEDS = {
                       "Satellite: SAUDISAT 1C\n436.795 0 0\n0 256 V\nsatellite: iss (zarya)\n145.8 0 0\n",
         "nested_parentheses": "A (B (C))\nX ()\n" + FF + "C" + FF + "Satellite: ()\n145.8 0 0\n",
     },
+    "name_display": {
+        "plain": "AO-7\nAO-10\n",
+        "escapes": "ISS\x1b[2J\x1b]0;PWNED\x07\nAO-7\n",
+        "utf8_and_c1": "K\u00f6ln\nA\u009b2J\n" + FF + "satellite: K\u00f6ln\n145.8 0 0\n0 256 \u009b\n",
+    },
     "data_directory": {
         "standard": "zeq",
         "slash": "zeq/",

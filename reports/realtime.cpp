@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "sky/sun.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -204,7 +205,7 @@ void PrintRow(State& z, int16_t variant, int16_t satellite) {
   std::fprintf(out, "  %5.1f   %s", static_cast<double>(z.Look.MeanAnomaly256), z.ActiveMode);
   std::fputs(z.Sun.EclipseStatus, out);
   if (variant != 0) PrintStatus(z, satellite);
-  std::fprintf(out, " %12s\n", z.SatelliteTable[satellite].Name);
+  std::fprintf(out, " %12s\n", Visible(z.SatelliteTable[satellite].Name).c_str());
 }
 
 }  // namespace

@@ -449,3 +449,41 @@ TEST(DataFileAsOutput, IsRefusedBeforeAnythingIsWritten) {
 
 }  // namespace
 }  // namespace zeq
+
+namespace zeq {
+namespace {
+
+// A name line with terminal escapes (clear the screen, retitle the terminal, the bell)
+// reaches no terminal as read: `a`, `d` and the notices show its control bytes as "?",
+// and the name still matches as it was read.
+TEST(EscapeBytesInAName, AreShownAsQuestionMarksAndTheNameStillMatches) {
+  const std::string raw = "ISS\x1b[2J\x1b]0;PWNED\a";
+  const std::string shown = "ISS?[2J?]0;PWNED?";
+  std::string sets = test::ElementSets(10);
+  sets.replace(sets.find("ISS (ZARYA)"), 11, raw);
+  // A damaged set under an escaped name: its notice names it.
+  sets += "\x1b[5mBLINK\n1 nothing\n2 nothing\n";
+  for (const char* command : {"a", "d", "p"}) {
+    SCOPED_TRACE(command);
+    Sandbox box;
+    box.WriteStandardFiles(sets);
+    std::vector<std::string> args{command};
+    if (std::string(command) == "p") args.push_back(raw.substr(0, 5));  // typed with the escape byte
+    const test::RunResult r = box.Run(args, kNow, "\n0\n10\n\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char c : r.out) {
+      if (c == '\x1b' || c == '\a') {
+        ADD_FAILURE() << "a control byte reached the console";
+        break;
+      }
+    }
+    EXPECT_NE(r.out.find(shown), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(?[5mBLINK) is shorter than 68 columns"), std::string::npos) << r.out;
+    if (std::string(command) == "p") {
+      EXPECT_NE(r.out.find(" Matched your input as " + shown + "\n"), std::string::npos) << r.out;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zeq
