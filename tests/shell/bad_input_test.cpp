@@ -152,7 +152,8 @@ const BadCase kCases[] = {
     {"EclipsesReadOnlyWorkDir", {"E", "ISS"}, "\n\n1\n10\nout.txt\n", 255, "Can't open file out.txt: Permission denied\n", nullptr,
      nullptr, false, "work"},
     {"SelectionReadOnlyWorkDir", {"S"}, "0\n", 255, " cant open select.dat: Permission denied\n", nullptr, nullptr, false, "work"},
-    {"EditorReadOnlyWorkDir", {"e"}, "0\n", 255, " cant open nasa.tmp\n", nullptr, nullptr, false, "work"},
+    {"EditorReadOnlyWorkDir", {"e"}, "0\n", 255, " cant open nasa.tmp: Permission denied\n", nullptr, nullptr, false,
+     "work"},
     {"ChecksumReadOnlyWorkDir", {"C", "../zeq/nasa.dat"}, "", 255, " Can't open file newnasa.dat: Permission denied\n", nullptr, nullptr,
      false, "work"},
     {"MutualReadOnlyWorkDir", {"m", "ISS"}, "\n1\n10\nout.txt\n", 255, "Can't open file out.txt: Permission denied\n",
@@ -172,13 +173,14 @@ const BadCase kCases[] = {
     {"ForecastFullDisk", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\nout.txt\n", 255, "work/out.txt: File too large\n", nullptr,
      nullptr, true},
     {"SelectionFullDisk", {"S"}, "0\n\n", 255, " Cant write select.dat: File too large\n", nullptr, nullptr, true},
-    {"EditorFullDisk", {"e"}, "0\n" + Repeat("\n", 12), 255, " Cant write nasa.tmp\n", nullptr, nullptr, true},
+    {"EditorFullDisk", {"e"}, "0\n" + Repeat("\n", 12), 255, " Cant write nasa.tmp: File too large\n", nullptr, nullptr,
+     true},
     {"ChecksumFullDisk", {"C", "../zeq/nasa.dat"}, "", 255, " Cant write newnasa.dat: File too large\n", nullptr, nullptr,
      true},
     {"PlotFilesFullDisk", {"p", "ISS"}, "\n2\n10\n\n", 255, "work/rsst0.dat\n", [](Sandbox& b) {
        b.Write("zeq.ini", "10\n0.5\n0.5\n1\n0\n0\n145.9 2401.0\n1.0 1.0\n0.0 0.0\n290.0 290.0\n1.0\n");
      }, nullptr, true},
-    {"VerboseEditorFullDisk", {"e"}, "0\n" + Repeat("\n", 12), 255, " Cant write kepler.tmp\n",
+    {"VerboseEditorFullDisk", {"e"}, "0\n" + Repeat("\n", 12), 255, " Cant write kepler.tmp: File too large\n",
      [](Sandbox& b) {
        b.Remove("nasa.dat");
        b.Write("kepler.dat",
