@@ -414,8 +414,12 @@ void StoreVerboseValue(Satellite& s, Keyword keyword, const char* value, const s
 void ReadVerboseFile(State& z, FILE* f) {
   const std::string path = DataPath(z.Dirs, "kepler.dat");
   z.SatelliteLast = -1;
-  for (int lineNumber = 1; ReadFileLine(f, z.InputLine, kLineRoom - 1); ++lineNumber) {
+  int stored = 0;
+  for (int lineNumber = 1; ReadFileLine(f, z.InputLine, kLineRoom - 1, nullptr, &stored); ++lineNumber) {
     const char* line = z.InputLine;
+    // A NUL byte would cut the line short silently, a name or a value with it.
+    if (std::strlen(line) != static_cast<size_t>(stored))
+      Fatal(" Line %d of %s holds a NUL byte\n", lineNumber, path.c_str());
     const Keyword keyword = FindKeyword(line);
     if (keyword == Keyword::None) {
       if (line[0] == '\0') continue;

@@ -1,5 +1,6 @@
 #include "data/home_station.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,7 +40,13 @@ void SetName(State& z, const char* identifier) {
 void ReadHomeStation(State& z, FILE* f) {
   const std::string path = DataPath(z.Dirs, kFileName);
   char line[kLineRoom];
-  ReadFileLine(f, line, kLineRoom - 1);
+  int stored = 0;
+  ReadFileLine(f, line, kLineRoom - 1, nullptr, &stored);
+  // A NUL byte would cut the name silently: it is read as "?".
+  if (std::memchr(line, '\0', static_cast<size_t>(stored)) != nullptr) {
+    std::replace(line, line + stored, '\0', '?');
+    std::fprintf(z.ConsoleOut, " Line 1 of %s holds a NUL byte: read as ?\n", path.c_str());
+  }
   SetName(z, line);
   struct Header {
     const char* what;

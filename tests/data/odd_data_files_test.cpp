@@ -147,3 +147,33 @@ TEST(OddDataFiles, NulInANameAndAnOverlongNameLineAreTold) {
 
 }  // namespace
 }  // namespace zeq
+
+namespace zeq {
+namespace {
+
+// The same NUL in the home station's name line is read as "?"; in the keyword element
+// file, where it would cut a value short as well, it stops the run naming the line.
+TEST(OddDataFiles, NulInTheStationNameAndInTheKeywordFile) {
+  {
+    Sandbox box;
+    box.WriteStandardFiles(test::ElementSets(2));
+    box.Write("myqth.dat", std::string("QZ0\0ZZZ\n40\n-90\n200\n0 0\n", 24));
+    const test::RunResult r = box.Run({"a"}, kNow);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(" Line 1 of " + box.DataDir() + "myqth.dat holds a NUL byte: read as ?\n"), std::string::npos)
+        << r.out;
+    EXPECT_STREQ(box.Last().HomeQth().Name, "QZ0?ZZZ\n");
+  }
+  {
+    Sandbox box;
+    box.WriteStandardFiles("");
+    box.Remove("nasa.dat");
+    box.Write("kepler.dat", std::string("Satellite: AO-10\nMean motion: 2.05\0" "871003\n", 41));
+    const test::RunResult r = box.Run({"d"}, kNow);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, " Line 2 of " + box.DataDir() + "kepler.dat holds a NUL byte\n");
+  }
+}
+
+}  // namespace
+}  // namespace zeq
