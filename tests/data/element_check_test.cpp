@@ -257,6 +257,13 @@ TEST_F(CommandC, AsksForTheFileOtherwise) {
   const test::RunResult missing = box.Run({"C", "nasa.dat"}, kNow);
   EXPECT_EQ(missing.status, 255);
   EXPECT_EQ(missing.out, " Can't open file nasa.dat: No such file or directory\n");
+
+  // A copy that cannot be written is told before the question.
+  std::filesystem::remove(box.WorkDir() + "newnasa.dat");
+  std::filesystem::create_directory(box.WorkDir() + "newnasa.dat");
+  const test::RunResult directory = box.Run({"C"}, kNow, "my.tle\n");
+  EXPECT_EQ(directory.status, 255);
+  EXPECT_EQ(directory.out, " Can't open file newnasa.dat: Is a directory\n");
 }
 
 }  // namespace
