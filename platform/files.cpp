@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -154,59 +155,6 @@ bool CanReplaceFile(const std::string& path) {
   return access(DirectoryOf(path).c_str(), W_OK | X_OK) == 0;
 }
 
-std::string ReplaceFailureReason(const std::string& path) {
-  struct stat st{};
-  if (stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-    if ((S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) && access(path.c_str(), W_OK) != 0)
-      return SystemReason();
-  }
-  if (access(DirectoryOf(path).c_str(), W_OK | X_OK) != 0) return SystemReason();
-  return "cannot be created";
-}
-
-namespace {
-
-// The files the program reads from the data directory.
-constexpr const char* kDataFileNames[] = {"zeq.ini", "myqth.dat", "nasa.dat", "kepler.dat", "revcor.dat",
-                                          "mode.dat", "qth.dat", "station.ini"};
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-}  // namespace
-
-std::string DataFileAt(const Directories& d, const std::string& path) {
-  struct stat target{};
-  if (stat(path.c_str(), &target) != 0 || S_ISDIR(target.st_mode)) return "";
-  struct stat st{};
-  // By device and inode: a hard link or a symbolic link elsewhere is the same file.
-  for (const char* name : kDataFileNames)
-    if (stat(DataPath(d, name).c_str(), &st) == 0 && SameFile(st, target)) return DataPath(d, name);
-  return "";
-}
-
-void RefuseWorkFilesOverDataFiles(const Directories& d, bool (*named)(const char* name)) {
-  const std::string dir = d.WorkDir.empty() ? "." : d.WorkDir;
-  DIR* entries = opendir(dir.c_str());
-  if (!entries) return;  // a directory that cannot be listed cannot be written either
-  std::string found, data;
-  while (const dirent* e = readdir(entries)) {
-    if (!named(e->d_name)) continue;
-    data = DataFileAt(d, WorkPath(d, e->d_name));
-    if (!data.empty()) {
-      found = WorkPath(d, e->d_name);
-      break;
-    }
-  }
-  closedir(entries);
-  if (!found.empty()) Fatal(" Cant write %s: it is the data file %s\n", found.c_str(), data.c_str());
-}
-
-void RefuseDataFile(const Directories& d, const std::string& path, const std::string& shown) {
-  const std::string data = DataFileAt(d, path);
-  if (!data.empty()) Fatal(" Cant write %s: it is the data file %s\n", shown.c_str(), data.c_str());
-}
-
 bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd, int* stored) {
   int n = 0;
   bool any = false;
@@ -251,6 +199,74 @@ bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd, int* stored) {
   if (hadLineEnd) *hadLineEnd = end;
   if (stored) *stored = n;
   return any;
+}
+
+std::string ReplaceFailureReason(const std::string& path) {
+  struct stat st{};
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if ((S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) && access(path.c_str(), W_OK) != 0)
+      return SystemReason();
+  }
+  if (access(DirectoryOf(path).c_str(), W_OK | X_OK) != 0) return SystemReason();
+  return "cannot be created";
+}
+
+namespace {
+
+// The files the program reads from the data directory.
+constexpr const char* kDataFileNames[] = {"zeq.ini", "myqth.dat", "nasa.dat", "kepler.dat", "revcor.dat",
+                                          "mode.dat", "qth.dat", "station.ini"};
+
+// The data files that are there, each with its device and inode.
+struct DataFiles {
+  explicit DataFiles(const Directories& d) {
+    for (const char* name : kDataFileNames) {
+      struct stat st{};
+      if (stat(DataPath(d, name).c_str(), &st) == 0) found.push_back({DataPath(d, name), st.st_dev, st.st_ino});
+    }
+  }
+  // The path of the data file that `path` is (by device and inode: a hard link or a
+  // symbolic link elsewhere is the same file), or "".
+  std::string Of(const std::string& path) const {
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return "";
+    for (const Entry& e : found)
+      if (e.device == st.st_dev && e.inode == st.st_ino) return e.path;
+    return "";
+  }
+  struct Entry {
+    std::string path;
+    dev_t device;
+    ino_t inode;
+  };
+  std::vector<Entry> found;
+};
+
+}  // namespace
+
+std::string DataFileAt(const Directories& d, const std::string& path) { return DataFiles(d).Of(path); }
+
+void RefuseDataFile(const Directories& d, const std::string& path, const std::string& shown) {
+  const std::string data = DataFileAt(d, path);
+  if (!data.empty()) Fatal(" Cant write %s: it is the data file %s\n", shown.c_str(), data.c_str());
+}
+
+void RefuseWorkFilesOverDataFiles(const Directories& d, bool (*named)(const char* name)) {
+  const DataFiles data(d);
+  DIR* entries = opendir(d.WorkDir.empty() ? "." : d.WorkDir.c_str());
+  if (!entries) return;  // a directory that cannot be listed cannot be written either
+  std::string found, which;
+  while (const dirent* e = readdir(entries)) {
+    if (!named(e->d_name)) continue;
+    which = data.Of(WorkPath(d, e->d_name));
+    if (!which.empty()) {
+      found = WorkPath(d, e->d_name);
+      break;
+    }
+  }
+  closedir(entries);
+  if (!found.empty()) Fatal(" Cant write %s: it is the data file %s\n", found.c_str(), which.c_str());
 }
 
 }  // namespace zeq
