@@ -47,7 +47,8 @@ ElementValues InFileUnits(const State& z, int index) {
 // Lists the satellites and asks for the one to edit.
 int16_t ChooseSatelliteToEdit(State& z) {
   if (z.SatelliteLast < 0) Fatal(" No satellites to edit\n");
-  for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %4d %s\n", i, Visible(z.SatelliteTable[i].Name).c_str());
+  for (int i = 0; i <= z.SatelliteLast; ++i)
+    std::fprintf(z.ConsoleOut, " %4d %s\n", i, Visible(z.SatelliteTable[i].Name).c_str());
   std::fprintf(z.ConsoleOut, " Which sat (0-%d) ", z.SatelliteLast);
   return AskIntegerInRange(z, 0, z.SatelliteLast);
 }

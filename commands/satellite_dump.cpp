@@ -40,7 +40,8 @@ void DumpSatellites(State& z) {
   for (int i = 0; i <= z.SatelliteLast; ++i) {
     if (z.ModeBlockRead[i]) continue;
     const Satellite& s = z.SatelliteTable[i];
-    std::fprintf(out, " %s: no mode.dat block: beacon %.4f MHz assumed\n", Visible(s.Name).c_str(), s.BeaconFrequency * 1e-6);
+    std::fprintf(out, " %s: no mode.dat block: beacon %.4f MHz assumed\n", Visible(s.Name).c_str(),
+                 s.BeaconFrequency * 1e-6);
   }
 }
 

@@ -24,7 +24,8 @@ void SelectSatellites(State& z) {
   const auto file = std::make_unique<StagedFile>(path);
   if (!file->Stream()) Fatal(" cant open select.dat: %s\n", SystemReason().c_str());
 
-  for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %2d %s\n", i, Visible(z.SatelliteTable[i].Name).c_str());
+  for (int i = 0; i <= z.SatelliteLast; ++i)
+    std::fprintf(z.ConsoleOut, " %2d %s\n", i, Visible(z.SatelliteTable[i].Name).c_str());
 
   std::string chosen;
   for (;;) {

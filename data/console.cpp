@@ -229,7 +229,8 @@ void ChooseSatellite(State& z, int argc, char** argv) {
   if (argc > 2) {
     std::snprintf(z.SatelliteNameInput, sizeof z.SatelliteNameInput, "%s", argv[2]);
   } else {
-    for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %s\n", Visible(z.SatelliteTable[i].Name).c_str());
+    for (int i = 0; i <= z.SatelliteLast; ++i)
+      std::fprintf(z.ConsoleOut, " %s\n", Visible(z.SatelliteTable[i].Name).c_str());
     std::fputs(" Which Satellite from the list ?  ", z.ConsoleOut);
     // End of input is no answer: read as an empty name it would match every satellite.
     if (!ReadConsoleLine(z, z.SatelliteNameInput, kNameRoom - 1)) Fatal(" No answer: end of input\n");

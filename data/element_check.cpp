@@ -101,7 +101,8 @@ void CopyWithChecksums(const Pass& p, FILE* in) {
     for (int which = 1; which <= 2; ++which) {
       if (!source.More()) {
         if (p.report)
-          std::fprintf(p.z.ConsoleOut, " %s ends inside the set of %s\n", p.fileName, Visible(Body(name).c_str()).c_str());
+          std::fprintf(p.z.ConsoleOut, " %s ends inside the set of %s\n", p.fileName,
+                       Visible(Body(name).c_str()).c_str());
         return;
       }
       const int lineNumber = source.Take(&line);

@@ -269,8 +269,9 @@ void ReadTwoLineFile(State& z, FILE* f, NoticeLimit& notices) {
     }
     int nameLine = in.Number();
     if (!in.Next(z.InputLine) || !in.Next(z.InputLine2)) {
-      if (notices.Take()) std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(),
-                   Visible(name).c_str());
+      if (notices.Take())
+        std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(),
+                     Visible(name).c_str());
       return;
     }
     // A stray line (no name, no element line: an overlong or a foreign line) is passed
@@ -279,13 +280,14 @@ void ReadTwoLineFile(State& z, FILE* f, NoticeLimit& notices) {
     while (!IsElementLine(z.InputLine, '1') && !IsElementLine(z.InputLine, '2') && IsElementLine(z.InputLine2, '1')) {
       if (notices.Take())
         std::fprintf(z.ConsoleOut, " Line %d of %s is neither a name nor an element line: skipped\n", nameLine,
-                   path.c_str());
+                     path.c_str());
       std::memcpy(name, z.InputLine, kLineRoom);
       std::memcpy(z.InputLine, z.InputLine2, kLineRoom);
       nameLine = in.Number() - 1;
       if (!in.Next(z.InputLine2)) {
-        if (notices.Take()) std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(),
-                   Visible(name).c_str());
+        if (notices.Take())
+          std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(),
+                       Visible(name).c_str());
         return;
       }
     }
@@ -295,7 +297,7 @@ void ReadTwoLineFile(State& z, FILE* f, NoticeLimit& notices) {
     if (!ParseTwoLineSet(parsed, z.InputLine, z.InputLine2, &fault)) {
       if (notices.Take())
         std::fprintf(z.ConsoleOut, " Line %d of %s (%s) %s: set not loaded\n", nameLine + fault.line, path.c_str(),
-                   Visible(parsed.Name).c_str(), fault.text);
+                     Visible(parsed.Name).c_str(), fault.text);
       continue;
     }
     // Hand-edited sets keep working: a wrong checksum is only reported.

@@ -39,7 +39,7 @@ int OnlyOne(const State& z, const NameMatches& found, const ModeLine& at, const 
   if (found.count <= 1) return found.first;
   if (at.notices.Take())
     std::fprintf(z.ConsoleOut, " Line %d of %s: satellite: %s fits %d satellites: block not used\n", at.number,
-               at.path.c_str(), Visible(block.c_str()).c_str(), found.count);
+                 at.path.c_str(), Visible(block.c_str()).c_str(), found.count);
   return -1;
 }
 

@@ -175,7 +175,8 @@ void LoadStation(State& z, StationConfig& c) {
     // An overlong line, or one with a NUL that would cut it short, is not read at all.
     bool unread = stored >= kStationLineRoom || std::strlen(line) != static_cast<size_t>(stored);
     if (!unread) ReadLine(StationLine{path, number, &unread}, line, c);
-    if (unread && notices.Take()) std::fprintf(z.ConsoleOut, " Line %d of %s not understood, passed over\n", number, path.c_str());
+    if (unread && notices.Take())
+      std::fprintf(z.ConsoleOut, " Line %d of %s not understood, passed over\n", number, path.c_str());
   }
   // A read that failed: nothing of it can be trusted either.
   if (std::ferror(f)) Fatal(" Cant read %s: %s\n", path.c_str(), SystemReason().c_str());

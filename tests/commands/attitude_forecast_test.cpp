@@ -307,8 +307,8 @@ TEST(AttitudeForecast, FileErrors) {
     int consoleRows;
   };
   const Case cases[] = {
-      {"report file that cannot be opened", "nodir/att.txt", [](Sandbox&) {}, 255, "Can't open file %snodir/att.txt: No such file or directory\n",
-       0},
+      {"report file that cannot be opened", "nodir/att.txt", [](Sandbox&) {}, 255,
+       "Can't open file %snodir/att.txt: No such file or directory\n", 0},
       {"plot file that cannot be created", "",
        [](Sandbox& b) { std::filesystem::create_directory(b.WorkDir() + "atthis.dat"); }, 0,
        " Can't create %satthis.dat: the forecast is not plotted\n", 3},

@@ -384,7 +384,8 @@ TEST(ElementEditor, FailuresStopWithTheirMessage) {
       r = box.Run({"e"}, kNow, Answers(0, {}));
     }
     EXPECT_EQ(r.status, 255);
-    const std::string message = verbose ? " Cant write kepler.tmp: File too large\n" : " Cant write nasa.tmp: File too large\n";
+    const std::string message =
+        std::string(" Cant write ") + (verbose ? "kepler.tmp" : "nasa.tmp") + ": File too large\n";
     EXPECT_EQ(r.out.substr(r.out.size() - message.size()), message);
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(box.WorkDir()))
