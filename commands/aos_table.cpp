@@ -8,6 +8,7 @@
 #include "orbit/propagate.h"
 #include "orbit/search.h"
 #include "reports/element_age.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -42,7 +43,7 @@ void AosLosTable(State& z, int16_t relative) {
     const float los = FindLos(z);
     const float shownLos = relative ? static_cast<float>(static_cast<double>(los) - aos) : los;
     if (relative) z.Snapshot.UtcWeekday = -1;
-    std::fprintf(out, " %12s", z.SatelliteTable[i].Name);
+    std::fprintf(out, " %12s", Visible(z.SatelliteTable[i].Name).c_str());
     if (aos < 0 || los < 0) {
       std::fputs(" Rise/Set Time > 2 Days from now!!\n", out);
       continue;

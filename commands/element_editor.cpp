@@ -1,7 +1,10 @@
 #include "commands/element_editor.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "data/console.h"
 #include "data/element_check.h"
@@ -11,6 +14,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/staged_file.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -43,14 +47,15 @@ ElementValues InFileUnits(const State& z, int index) {
 // Lists the satellites and asks for the one to edit.
 int16_t ChooseSatelliteToEdit(State& z) {
   if (z.SatelliteLast < 0) Fatal(" No satellites to edit\n");
-  for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %4d %s\n", i, z.SatelliteTable[i].Name);
+  for (int i = 0; i <= z.SatelliteLast; ++i)
+    std::fprintf(z.ConsoleOut, " %4d %s\n", i, Visible(z.SatelliteTable[i].Name).c_str());
   std::fprintf(z.ConsoleOut, " Which sat (0-%d) ", z.SatelliteLast);
   return AskIntegerInRange(z, 0, z.SatelliteLast);
 }
 
 void ShowElements(State& z, const ElementValues& e) {
   FILE* out = z.ConsoleOut;
-  std::fprintf(out, " Satellite      : %s \n", e.Name);
+  std::fprintf(out, " Satellite      : %s \n", Visible(e.Name).c_str());
   std::fprintf(out, " Catalog Number : %15d \n", static_cast<int>(e.CatalogNumber));
   std::fprintf(out, " Element Set    : %15d \n", e.ElementSetNumber);
   std::fprintf(out, " Epoch (year)   : %15.10f \n", static_cast<double>(TwoDigitYear(static_cast<float>(e.EpochYear))));
@@ -182,14 +187,32 @@ void WriteTable(const State& z, FILE* f, int16_t edited, const ElementValues& e,
 
 }  // namespace
 
+namespace {
+
+// The output file, staged before the first question: the answers would be lost if it
+// could not be written after them.
+std::unique_ptr<StagedFile> StageOutput(State& z, const char* name) {
+  const std::string path = WorkPath(z.Dirs, name);
+  if (!CanReplaceFile(path)) Fatal(" cant open %s: %s\n", name, ReplaceFailureReason(path).c_str());
+  auto file = std::make_unique<StagedFile>(path);
+  if (!file->Stream()) Fatal(" cant open %s: %s\n", name, SystemReason().c_str());
+  return file;
+}
+
+void CommitOutput(StagedFile& file, const char* name) {
+  errno = 0;
+  if (!file.Commit()) Fatal(" Cant write %s: %s\n", name, SystemReason().c_str());
+}
+
+}  // namespace
+
 void EditVerboseElements(State& z) {
+  const std::unique_ptr<StagedFile> out = StageOutput(z, "kepler.tmp");
   const int16_t index = ChooseSatelliteToEdit(z);
   ElementValues e = InFileUnits(z, index);
   EditElements(z, index, e);
-  StagedFile out(WorkPath(z.Dirs, "kepler.tmp"));
-  if (!out.Stream()) Fatal(" cant open kepler.tmp\n");
-  WriteTable(z, out.Stream(), index, e, WriteVerboseSet);
-  if (!out.Commit()) Fatal(" Cant write kepler.tmp\n");
+  WriteTable(z, out->Stream(), index, e, WriteVerboseSet);
+  CommitOutput(*out, "kepler.tmp");
 }
 
 void EditTwoLineElements(State& z) {
@@ -199,13 +222,12 @@ void EditTwoLineElements(State& z) {
   std::fputs("              a 2-line element file.  It only keeps what\n", out);
   std::fputs("              is necessary for this formulation......\n", out);
   std::fputs("\n", out);
+  const std::unique_ptr<StagedFile> file = StageOutput(z, "nasa.tmp");
   const int16_t index = ChooseSatelliteToEdit(z);
-  StagedFile file(WorkPath(z.Dirs, "nasa.tmp"));
-  if (!file.Stream()) Fatal(" cant open nasa.tmp\n");
   ElementValues e = InFileUnits(z, index);
   EditElements(z, index, e);
-  WriteTable(z, file.Stream(), index, e, WriteTwoLineSet);
-  if (!file.Commit()) Fatal(" Cant write nasa.tmp\n");
+  WriteTable(z, file->Stream(), index, e, WriteTwoLineSet);
+  CommitOutput(*file, "nasa.tmp");
   RewriteChecksums(z, "nasa.tmp", false);
 }
 

@@ -1,6 +1,8 @@
 #include "commands/report_dialogue.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "data/console.h"
 #include "orbit/calendar.h"
@@ -84,7 +86,25 @@ float AskStartHour(State& z) {
   return static_cast<float>(AskNumber(z, q).value);
 }
 
+namespace {
+
+// The plot files of a run: azel<n>.dat, sbst<n>.dat, rsst<n>.dat and plotrun.dat.
+bool IsPlotFileName(const char* name) {
+  if (std::strcmp(name, "plotrun.dat") == 0) return true;
+  for (const char* kind : {"azel", "sbst", "rsst"}) {
+    if (std::strncmp(name, kind, 4) != 0) continue;
+    const char* p = name + 4;
+    const size_t digits = std::strspn(p, "0123456789");
+    return digits > 0 && std::strcmp(p + digits, ".dat") == 0;
+  }
+  return false;
+}
+
+}  // namespace
+
 ReportOutput::ReportOutput(State& z) : z_(z) {
+  // A plot file of an earlier run that is a link to a data file would be written over.
+  if (z.Set.PlotFlag != 0) RefuseWorkFilesOverDataFiles(z.Dirs, IsPlotFileName);
   std::fputs(" FileName to write output to (cr for screen): ", z.ConsoleOut);
   int length = 0;
   const char* name = ReadTextLine(z, &length);
@@ -94,9 +114,11 @@ ReportOutput::ReportOutput(State& z) : z_(z) {
   }
   name_ = name;
   const std::string path = UserPath(z.Dirs, name);
-  if (!CanReplaceFile(path)) Fatal("Can't open file %s\n", name_.c_str());
+  // Refused at once, before the report is made.
+  RefuseDataFile(z.Dirs, path, name_);
+  if (!CanReplaceFile(path)) Fatal("Can't open file %s: %s\n", name_.c_str(), ReplaceFailureReason(path).c_str());
   file_ = std::make_unique<StagedFile>(path);
-  if (!file_->Stream()) Fatal("Can't open file %s\n", name_.c_str());
+  if (!file_->Stream()) Fatal("Can't open file %s: %s\n", name_.c_str(), SystemReason().c_str());
   z.ReportStream = file_->Stream();
   z.ReportName = name_;
 }
@@ -113,7 +135,8 @@ void ReportOutput::Finish() {
   if (!file_) return;
   std::unique_ptr<StagedFile> f = std::move(file_);
   z_.ReportStream = z_.ConsoleOut;
-  if (!f->Commit()) Fatal(" Cant write %s\n", name_.c_str());
+  errno = 0;
+  if (!f->Commit()) Fatal(" Cant write %s: %s\n", name_.c_str(), SystemReason().c_str());
 }
 
 }  // namespace zeq

@@ -40,7 +40,9 @@ class ReportOutput {
  public:
   // Asks for the file name; an empty answer keeps the console. A file that cannot be
   // created (a directory of that name, a directory that cannot be written) ends the
-  // program with "Can't open file <name>".
+  // program at once with "Can't open file <name>: <reason>", and so does a name that is
+  // a data file (" Cant write <name>: it is the data file <path>"), or, with plot files,
+  // a plot file of an earlier run that is one.
   explicit ReportOutput(State& z);
   // On the way out of a command that stops: drops the staged files.
   ~ReportOutput();
@@ -48,7 +50,7 @@ class ReportOutput {
   ReportOutput& operator=(const ReportOutput&) = delete;
 
   // Closes the plot files and the report file; a write error on any of them ends the
-  // program with " Cant write <file>".
+  // program with " Cant write <file>" (with the reason for the report file).
   void Finish();
 
  private:

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "orbit/clock_state.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -31,7 +32,7 @@ void DumpSatellites(State& z) {
                  static_cast<double>(s.PeriodMinutes));
     std::fprintf(out, " % 8.5f", e);
     std::fprintf(out, " % 6.2f", (today - s.EpochDayNumber) - s.EpochDay);
-    std::fprintf(out, " %s \n", s.Name);
+    std::fprintf(out, " %s \n", Visible(s.Name).c_str());
   }
   if (z.SatelliteLast < 0) std::fputs(" No satellites loaded: the table is empty\n", out);
   // Below the table, so that its rows stay as they are: the satellites that kept the
@@ -39,7 +40,8 @@ void DumpSatellites(State& z) {
   for (int i = 0; i <= z.SatelliteLast; ++i) {
     if (z.ModeBlockRead[i]) continue;
     const Satellite& s = z.SatelliteTable[i];
-    std::fprintf(out, " %s: no mode.dat block: beacon %.4f MHz assumed\n", s.Name, s.BeaconFrequency * 1e-6);
+    std::fprintf(out, " %s: no mode.dat block: beacon %.4f MHz assumed\n", Visible(s.Name).c_str(),
+                 s.BeaconFrequency * 1e-6);
   }
 }
 

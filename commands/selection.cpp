@@ -1,6 +1,7 @@
 #include "commands/selection.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/staged_file.h"
 #include "platform/text.h"
 #include "data/console.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -18,11 +20,12 @@ void SelectSatellites(State& z) {
   // The file is replaced only after the last answer; a working directory in which it
   // cannot be replaced is refused before the questions.
   const std::string path = WorkPath(z.Dirs, "select.dat");
-  std::unique_ptr<StagedFile> file;
-  if (CanReplaceFile(path)) file = std::make_unique<StagedFile>(path);
-  if (!file || !file->Stream()) Fatal(" cant open select.dat\n");
+  if (!CanReplaceFile(path)) Fatal(" cant open select.dat: %s\n", ReplaceFailureReason(path).c_str());
+  const auto file = std::make_unique<StagedFile>(path);
+  if (!file->Stream()) Fatal(" cant open select.dat: %s\n", SystemReason().c_str());
 
-  for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %2d %s\n", i, z.SatelliteTable[i].Name);
+  for (int i = 0; i <= z.SatelliteLast; ++i)
+    std::fprintf(z.ConsoleOut, " %2d %s\n", i, Visible(z.SatelliteTable[i].Name).c_str());
 
   std::string chosen;
   for (;;) {
@@ -48,7 +51,8 @@ void SelectSatellites(State& z) {
     return;
   }
   std::fwrite(chosen.data(), 1, chosen.size(), file->Stream());
-  if (!file->Commit()) Fatal(" Cant write select.dat\n");
+  errno = 0;
+  if (!file->Commit()) Fatal(" Cant write select.dat: %s\n", SystemReason().c_str());
 }
 
 }  // namespace zeq

@@ -20,6 +20,7 @@
 #include "reports/element_age.h"
 #include "reports/realtime.h"
 #include "reports/station_plan.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -414,7 +415,7 @@ void StationTrack(State& z, int argc, char** argv) {
   tracker.Open(z.SystemClock->Milliseconds());
   LivePace pace{interval};
   std::time_t lastTick = -1;
-  const std::string name = z.Current().Name;
+  const std::string name = Visible(z.Current().Name);
   while (!KeyWaiting(z)) {
     TakeCurrentInstant(z);
     const std::time_t t = SnapshotInstant(z);

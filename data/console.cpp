@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -262,7 +263,8 @@ void ChooseSatellite(State& z, int argc, char** argv) {
   if (argc > 2) {
     std::snprintf(z.SatelliteNameInput, sizeof z.SatelliteNameInput, "%s", argv[2]);
   } else {
-    for (int i = 0; i <= z.SatelliteLast; ++i) std::fprintf(z.ConsoleOut, " %s\n", z.SatelliteTable[i].Name);
+    for (int i = 0; i <= z.SatelliteLast; ++i)
+      std::fprintf(z.ConsoleOut, " %s\n", Visible(z.SatelliteTable[i].Name).c_str());
     std::fputs(" Which Satellite from the list ?  ", z.ConsoleOut);
     // End of input is no answer: read as an empty name it would match every satellite.
     if (!ReadConsoleLine(z, z.SatelliteNameInput, kNameRoom - 1)) Fatal(" No answer: end of input\n");
@@ -289,7 +291,7 @@ std::string NameHints(const State& z, const char* typed) {
                         (NameDesignator(name, &designator) && designator.length >= text.length &&
                          PrefixEqualNoCase(designator.start, shown.c_str(), text.length));
     if (!begins) continue;
-    if (++found <= kMostNameHints) hints += std::string("  ") + name + "\n";
+    if (++found <= kMostNameHints) hints += "  " + Visible(name) + "\n";
   }
   if (found == 0) return "";
   if (found > kMostNameHints) hints += "  ... and " + std::to_string(found - kMostNameHints) + " more\n";
@@ -306,7 +308,7 @@ void MatchSatelliteName(State& z) {
     if (m.count > 1) Fatal(" Multiple Names.  Please be more specific \n");
     if (m.count == 1) {
       z.CurrentSatellite = static_cast<int16_t>(m.first);
-      std::fprintf(z.ConsoleOut, " Matched your input as %s\n", z.SatelliteTable[m.first].Name);
+      std::fprintf(z.ConsoleOut, " Matched your input as %s\n", Visible(z.SatelliteTable[m.first].Name).c_str());
       return;
     }
   }
@@ -318,8 +320,8 @@ void MatchSatelliteName(State& z) {
     z.CurrentSatellite = static_cast<int16_t>(i);
   }
   if (z.CurrentSatellite < 0)
-    Fatal(" Could Not Match Satellite %s in List\n%s", typed, NameHints(z, typed).c_str());
-  std::fprintf(z.ConsoleOut, " Matched your input as %s\n", z.SatelliteTable[z.CurrentSatellite].Name);
+    Fatal(" Could Not Match Satellite %s in List\n%s", Visible(typed).c_str(), NameHints(z, typed).c_str());
+  std::fprintf(z.ConsoleOut, " Matched your input as %s\n", Visible(z.SatelliteTable[z.CurrentSatellite].Name).c_str());
 }
 
 void ConfirmReportSize(State& z, double rows, double bytesPerRow) {

@@ -1,5 +1,6 @@
 #include "data/element_check.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/staged_file.h"
 #include "platform/text.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -91,7 +93,7 @@ void CheckElementLine(const Pass& p, std::string& line, int lineNumber, int whic
     if (old != '0' + digit) {
       ++p.tally->corrected;
       if (p.report) {
-        std::fprintf(p.z.ConsoleOut, " CheckSum Error for Satellite %s\n", Body(name).c_str());
+        std::fprintf(p.z.ConsoleOut, " CheckSum Error for Satellite %s\n", Visible(Body(name).c_str()).c_str());
         std::fprintf(p.z.ConsoleOut, "   line %d Old = %d  New = %d\n", which, old - '0', digit);
       }
       line[kElementLineBody] = static_cast<char>('0' + digit);
@@ -114,7 +116,8 @@ void CopyWithChecksums(const Pass& p, FILE* in) {
       if (!source.More()) {
         ++p.tally->cut;
         if (p.report)
-          std::fprintf(p.z.ConsoleOut, " %s ends inside the set of %s\n", p.fileName, Body(name).c_str());
+          std::fprintf(p.z.ConsoleOut, " %s ends inside the set of %s\n", p.fileName,
+                       Visible(Body(name).c_str()).c_str());
         return;
       }
       const int lineNumber = source.Take(&line);
@@ -142,15 +145,17 @@ void TellTally(State& z, const Tally& t) {
 }  // namespace
 
 void RewriteChecksums(State& z, const char* fileName, bool report) {
+  // The file the user names may be a pipe (a feed piped in through /dev/stdin).
   FILE* in = std::fopen(UserPath(z.Dirs, fileName).c_str(), "r");
-  if (!in) Fatal(" Can't open file %s\n", fileName);
+  if (!in) Fatal(" Can't open file %s: %s\n", fileName, SystemReason().c_str());
   FileCloser closer(in);
   StagedFile out(WorkPath(z.Dirs, kOutputName));
-  if (!out.Stream()) Fatal(" Can't open file %s\n", kOutputName);
+  if (!out.Stream()) Fatal(" Can't open file %s: %s\n", kOutputName, SystemReason().c_str());
   Tally tally;
   CopyWithChecksums(Pass{z, fileName, report, out.Stream(), &tally}, in);
-  if (std::ferror(in)) Fatal(" Cant read %s\n", fileName);
-  if (!out.Commit()) Fatal(" Cant write %s\n", kOutputName);
+  if (std::ferror(in)) Fatal(" Cant read %s: %s\n", fileName, SystemReason().c_str());
+  errno = 0;
+  if (!out.Commit()) Fatal(" Cant write %s: %s\n", kOutputName, SystemReason().c_str());
   if (report) TellTally(z, tally);
 }
 

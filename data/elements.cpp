@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "data/console.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -78,7 +79,8 @@ void SetNewSatelliteDefaults(State& z, int index) {
 
 void TableFull(State& z) {
   std::fprintf(z.ConsoleOut, " Read in Maximum Number of Satellites %d\n", kMaxSatellites);
-  std::fprintf(z.ConsoleOut, " Last Satellite Read in is %s\n", z.SatelliteTable[kMaxSatellites - 1].Name);
+  std::fprintf(z.ConsoleOut, " Last Satellite Read in is %s\n",
+               Visible(z.SatelliteTable[kMaxSatellites - 1].Name).c_str());
 }
 
 void StoreTwoLineName(Satellite& s, const char* line) {
@@ -93,8 +95,11 @@ void StoreTwoLineName(Satellite& s, const char* line) {
 // The lines of nasa.dat with their numbers; one line can be handed back.
 class LineSource {
  public:
-  explicit LineSource(FILE* f) : f_(f) {}
-  // The next line into buf (kLineRoom); false at the end of the file.
+  LineSource(FILE* f, FILE* out, const std::string& path, NoticeLimit& notices)
+      : f_(f), out_(out), path_(path), notices_(notices) {}
+  // The next line into buf (kLineRoom); false at the end of the file. A line longer
+  // than the room is cut with a notice; a NUL byte, which would cut it silently (a
+  // name cut short), is read as "?" with a notice.
   bool Next(char* buf) {
     ++number_;
     if (held_) {
@@ -102,9 +107,26 @@ class LineSource {
       std::memcpy(buf, heldLine_, kLineRoom);
       return true;
     }
-    if (ReadFileLine(f_, buf, kLineRoom - 1)) return true;
-    --number_;
-    return false;
+    char wide[kLineRoom + 1];
+    int stored = 0;
+    if (!ReadFileLine(f_, wide, kLineRoom, nullptr, &stored)) {
+      --number_;
+      return false;
+    }
+    if (stored > kLineRoom - 1) {
+      stored = kLineRoom - 1;
+      if (notices_.Take())
+        std::fprintf(out_, " Line %d of %s is longer than %d characters: the rest is ignored\n", number_,
+                     path_.c_str(), kLineRoom - 1);
+    }
+    if (std::memchr(wide, '\0', static_cast<size_t>(stored)) != nullptr) {
+      std::replace(wide, wide + stored, '\0', '?');
+      if (notices_.Take())
+        std::fprintf(out_, " Line %d of %s holds a NUL byte: read as ?\n", number_, path_.c_str());
+    }
+    std::memcpy(buf, wide, static_cast<size_t>(stored));
+    buf[stored] = '\0';
+    return true;
   }
   // Hands the line just read back, to be read again by the next call.
   void PutBack(const char* line) {
@@ -116,6 +138,9 @@ class LineSource {
 
  private:
   FILE* f_;
+  FILE* out_;
+  const std::string& path_;
+  NoticeLimit& notices_;
   int number_ = 0;
   bool held_ = false;
   char heldLine_[kLineRoom] = {};
@@ -224,10 +249,10 @@ int ChecksumFault(const char* line1, const char* line2) {
   return 0;
 }
 
-void ReadTwoLineFile(State& z, FILE* f) {
+void ReadTwoLineFile(State& z, FILE* f, NoticeLimit& notices) {
   const std::string path = DataPath(z.Dirs, "nasa.dat");
   z.SatelliteLast = -1;
-  LineSource in(f);
+  LineSource in(f, z.ConsoleOut, path, notices);
   char name[kLineRoom];
   while (NextNameLine(in, name)) {
     // Only a set that is really there is one too many.
@@ -237,20 +262,25 @@ void ReadTwoLineFile(State& z, FILE* f) {
     }
     int nameLine = in.Number();
     if (!in.Next(z.InputLine) || !in.Next(z.InputLine2)) {
-      std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(), name);
+      if (notices.Take())
+        std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(),
+                     Visible(name).c_str());
       return;
     }
     // A stray line (no name, no element line: an overlong or a foreign line) is passed
     // over when the line after it is a line 1: the reader finds its step again at the
     // next name and line 1, instead of taking every later set one line off.
     while (!IsElementLine(z.InputLine, '1') && !IsElementLine(z.InputLine, '2') && IsElementLine(z.InputLine2, '1')) {
-      std::fprintf(z.ConsoleOut, " Line %d of %s is neither a name nor an element line: skipped\n", nameLine,
-                   path.c_str());
+      if (notices.Take())
+        std::fprintf(z.ConsoleOut, " Line %d of %s is neither a name nor an element line: skipped\n", nameLine,
+                     path.c_str());
       std::memcpy(name, z.InputLine, kLineRoom);
       std::memcpy(z.InputLine, z.InputLine2, kLineRoom);
       nameLine = in.Number() - 1;
       if (!in.Next(z.InputLine2)) {
-        std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(), name);
+        if (notices.Take())
+          std::fprintf(z.ConsoleOut, " %s ends inside the set of %s: that set is not loaded\n", path.c_str(),
+                       Visible(name).c_str());
         return;
       }
     }
@@ -258,14 +288,15 @@ void ReadTwoLineFile(State& z, FILE* f) {
     StoreTwoLineName(parsed, name);
     SetFault fault;
     if (!ParseTwoLineSet(parsed, z.InputLine, z.InputLine2, &fault)) {
-      std::fprintf(z.ConsoleOut, " Line %d of %s (%s) %s: set not loaded\n", nameLine + fault.line, path.c_str(),
-                   parsed.Name, fault.text);
+      if (notices.Take())
+        std::fprintf(z.ConsoleOut, " Line %d of %s (%s) %s: set not loaded\n", nameLine + fault.line, path.c_str(),
+                     Visible(parsed.Name).c_str(), fault.text);
       continue;
     }
     // Hand-edited sets keep working: a wrong checksum is only reported.
-    if (const int bad = ChecksumFault(z.InputLine, z.InputLine2))
+    if (const int bad = ChecksumFault(z.InputLine, z.InputLine2); bad != 0 && notices.Take())
       std::fprintf(z.ConsoleOut, " Checksum error in line %d of %s (%s)\n", nameLine + bad, path.c_str(),
-                   parsed.Name);
+                   Visible(parsed.Name).c_str());
     ++z.SatelliteLast;
     z.SatelliteTable[z.SatelliteLast] = parsed;
     SetNewSatelliteDefaults(z, z.SatelliteLast);
@@ -378,12 +409,16 @@ void StoreVerboseValue(Satellite& s, Keyword keyword, const char* value, const s
 void ReadVerboseFile(State& z, FILE* f) {
   const std::string path = DataPath(z.Dirs, "kepler.dat");
   z.SatelliteLast = -1;
-  for (int lineNumber = 1; ReadFileLine(f, z.InputLine, kLineRoom - 1); ++lineNumber) {
+  int stored = 0;
+  for (int lineNumber = 1; ReadFileLine(f, z.InputLine, kLineRoom - 1, nullptr, &stored); ++lineNumber) {
     const char* line = z.InputLine;
+    // A NUL byte would cut the line short silently, a name or a value with it.
+    if (std::strlen(line) != static_cast<size_t>(stored))
+      Fatal(" Line %d of %s holds a NUL byte\n", lineNumber, path.c_str());
     const Keyword keyword = FindKeyword(line);
     if (keyword == Keyword::None) {
       if (line[0] == '\0') continue;
-      Fatal(" Could Not Match KeyWord %s\n", line);
+      Fatal(" Could Not Match KeyWord %s\n", Visible(line).c_str());
     }
     if (keyword == Keyword::Checksum) continue;
     if (keyword == Keyword::Satellite) {
@@ -397,11 +432,17 @@ void ReadVerboseFile(State& z, FILE* f) {
       SetNewSatelliteDefaults(z, z.SatelliteLast);
       continue;
     }
-    if (z.SatelliteLast < 0) Fatal(" KeyWord before the first Satellite: line: %s\n", line);
+    if (z.SatelliteLast < 0) Fatal(" KeyWord before the first Satellite: line: %s\n", Visible(line).c_str());
     const char* value = line + std::strlen(kKeywords[static_cast<int>(keyword)].text);
     StoreVerboseValue(z.SatelliteTable[z.SatelliteLast], keyword, value, path, lineNumber);
   }
 }
+
+// A full catalogue of every object in orbit as three-line sets is about 5 MB; the
+// keyword format takes about three times the room.
+constexpr long long kMostElementFileBytes = 32LL << 20;
+// Two lines per satellite.
+constexpr long long kMostRevolutionFileBytes = 1 << 20;
 
 constexpr float kLowestMeanMotion = 0.000001f;  // rev/day
 
@@ -411,21 +452,24 @@ void CheckElements(const State& z) {
   for (int i = 0; i <= z.SatelliteLast; ++i) {
     const Satellite& s = z.SatelliteTable[i];
     if (!(s.Eccentricity >= 0 && s.Eccentricity < 1))
-      Fatal(" Eccentricity %.7f of %s is outside 0 to 1 !!!\n", s.Eccentricity, s.Name);
+      Fatal(" Eccentricity %.7f of %s is outside 0 to 1 !!!\n", s.Eccentricity, Visible(s.Name).c_str());
     if (!(s.MeanMotion > 0))
-      Fatal(" Mean motion %.8f of %s is not above 0 !!!\n", s.MeanMotion, s.Name);
+      Fatal(" Mean motion %.8f of %s is not above 0 !!!\n", s.MeanMotion, Visible(s.Name).c_str());
     // A mean motion close to 0 gives an orbit larger than the numbers can hold (1e-45
     // rev/day propagates to not-a-number); below 0.000001 rev/day no orbit is an Earth's.
     if (s.MeanMotion < kLowestMeanMotion)
-      Fatal(" Mean motion %g of %s is below 0.000001 rev/day !!!\n", s.MeanMotion, s.Name);
+      Fatal(" Mean motion %g of %s is below 0.000001 rev/day !!!\n", s.MeanMotion, Visible(s.Name).c_str());
   }
 }
 
 void ApplyRevolutionCorrections(State& z) {
-  FILE* f = OpenDataFile(z.Dirs, "revcor.dat", "r");
-  if (!f) return;
-  FileCloser closer(f);
   const std::string path = DataPath(z.Dirs, "revcor.dat");
+  const DataFileOpen opened = OpenDataFile(z.Dirs, "revcor.dat", kMostRevolutionFileBytes);
+  if (opened.missing) return;
+  // A correction file that is there must be read: the revolution numbers would be off.
+  if (!opened.file) Fatal(" Cant read %s: %s\n", path.c_str(), opened.why.c_str());
+  FILE* f = opened.file;
+  FileCloser closer(f);
   static constexpr FieldRule kCorrectionRule{"correction", -99999, 99999, false};
   for (int lineNumber = 2;
        ReadFileLine(f, z.InputLine, kLineRoom - 1) && ReadFileLine(f, z.InputLine2, kLineRoom - 1);
@@ -454,21 +498,39 @@ void NoticeEmptyElementFile(State& z, FILE* f, const char* name) {
   }
 }
 
+// An element file that is there but cannot be read (a directory, a FIFO or a device
+// in its place, a file far too large): the run goes on with no satellites.
+void NoticeUnreadableElementFile(State& z, const char* name, const DataFileOpen& opened) {
+  z.SatelliteLast = -1;
+  std::fprintf(z.ConsoleOut, " Cant read %s: %s: no satellites loaded\n", DataPath(z.Dirs, name).c_str(),
+               opened.why.c_str());
+}
+
 }  // namespace
 
 void LoadElementSets(State& z) {
-  if (FILE* f = OpenDataFile(z.Dirs, "nasa.dat", "r")) {
-    FileCloser closer(f);
+  const DataFileOpen nasa = OpenDataFile(z.Dirs, "nasa.dat", kMostElementFileBytes);
+  if (nasa.file) {
+    FileCloser closer(nasa.file);
     z.Format = ElementFormat::TwoLine;
-    ReadTwoLineFile(z, f);
-    NoticeEmptyElementFile(z, f, "nasa.dat");
-  } else if (FILE* g = OpenDataFile(z.Dirs, "kepler.dat", "r")) {
-    FileCloser closer(g);
+    NoticeLimit notices(z.ConsoleOut, DataPath(z.Dirs, "nasa.dat"));
+    ReadTwoLineFile(z, nasa.file, notices);
+    notices.Finish();
+    NoticeEmptyElementFile(z, nasa.file, "nasa.dat");
+  } else if (!nasa.missing) {
+    z.Format = ElementFormat::TwoLine;
+    NoticeUnreadableElementFile(z, "nasa.dat", nasa);
+  } else if (const DataFileOpen kepler = OpenDataFile(z.Dirs, "kepler.dat", kMostElementFileBytes); kepler.file) {
+    FileCloser closer(kepler.file);
     z.Format = ElementFormat::Verbose;
-    ReadVerboseFile(z, g);
-    NoticeEmptyElementFile(z, g, "kepler.dat");
+    ReadVerboseFile(z, kepler.file);
+    NoticeEmptyElementFile(z, kepler.file, "kepler.dat");
+  } else if (!kepler.missing) {
+    z.Format = ElementFormat::Verbose;
+    NoticeUnreadableElementFile(z, "kepler.dat", kepler);
   } else {
-    Fatal(" Cant open %s or %s !!!\n", DataPath(z.Dirs, "nasa.dat").c_str(), DataPath(z.Dirs, "kepler.dat").c_str());
+    Fatal(" Cant open %s or %s: %s !!!\n", DataPath(z.Dirs, "nasa.dat").c_str(), DataPath(z.Dirs, "kepler.dat").c_str(),
+          nasa.why.c_str());
   }
   CheckElements(z);
   ApplyRevolutionCorrections(z);

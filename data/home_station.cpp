@@ -1,5 +1,6 @@
 #include "data/home_station.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,8 @@ namespace zeq {
 namespace {
 
 constexpr const char* kFileName = "myqth.dat";
+// Four lines and 360 mask entries, with room for comments and blank lines.
+constexpr long long kMostHomeStationBytes = 1 << 20;
 
 bool InRange(double v, const double* range) { return v >= range[0] && v <= range[1]; }
 
@@ -37,7 +40,13 @@ void SetName(State& z, const char* identifier) {
 void ReadHomeStation(State& z, FILE* f) {
   const std::string path = DataPath(z.Dirs, kFileName);
   char line[kLineRoom];
-  ReadFileLine(f, line, kLineRoom - 1);
+  int stored = 0;
+  ReadFileLine(f, line, kLineRoom - 1, nullptr, &stored);
+  // A NUL byte would cut the name silently: it is read as "?".
+  if (std::memchr(line, '\0', static_cast<size_t>(stored)) != nullptr) {
+    std::replace(line, line + stored, '\0', '?');
+    std::fprintf(z.ConsoleOut, " Line 1 of %s holds a NUL byte: read as ?\n", path.c_str());
+  }
   SetName(z, line);
   struct Header {
     const char* what;
@@ -77,11 +86,12 @@ void ReadHomeStation(State& z, FILE* f) {
 
 bool ReadHomeStationFile(State& z) {
   z.QthLast = 0;
-  FILE* f = OpenDataFile(z.Dirs, kFileName, "r");
+  const DataFileOpen opened = OpenDataFile(z.Dirs, kFileName, kMostHomeStationBytes);
+  FILE* f = opened.file;
   if (!f) {
     // Only a missing file is no station yet; one that is there but cannot be read is
     // an error, and the file the first-run dialogue writes would replace it.
-    if (errno != ENOENT) Fatal(" Cant open %s\n", DataPath(z.Dirs, kFileName).c_str());
+    if (!opened.missing) Fatal(" Cant open %s: %s\n", DataPath(z.Dirs, kFileName).c_str(), opened.why.c_str());
     return false;
   }
   FileCloser closer(f);
@@ -93,7 +103,8 @@ std::unique_ptr<StagedFile> StageHomeStationFile(State& z) {
   const std::string path = DataPath(z.Dirs, kFileName);
   std::unique_ptr<StagedFile> file;
   if (CanReplaceFile(path)) file = std::make_unique<StagedFile>(path);
-  if (!file || !file->Stream()) Fatal(" Cant create %s\n", path.c_str());
+  if (!file) Fatal(" Cant create %s: %s\n", path.c_str(), ReplaceFailureReason(path).c_str());
+  if (!file->Stream()) Fatal(" Cant create %s: %s\n", path.c_str(), SystemReason().c_str());
   return file;
 }
 
@@ -117,11 +128,13 @@ void WriteHomeStationFile(State& z, StagedFile& file, const char* identifier, co
     text += row;
   }
   std::fwrite(text.data(), 1, text.size(), file.Stream());
-  if (!file.Commit()) Fatal(" Cant write %s\n", path.c_str());
+  errno = 0;
+  if (!file.Commit()) Fatal(" Cant write %s: %s\n", path.c_str(), SystemReason().c_str());
 
   // Leave the station exactly as reading the new file gives it.
-  FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) Fatal(" Cant open %s\n", path.c_str());
+  const DataFileOpen opened = OpenDataFile(z.Dirs, kFileName, kMostHomeStationBytes);
+  FILE* f = opened.file;
+  if (!f) Fatal(" Cant open %s: %s\n", path.c_str(), opened.why.c_str());
   FileCloser closer(f);
   ReadHomeStation(z, f);
 }

@@ -15,10 +15,14 @@ namespace {
 
 constexpr const char* kFileName = "qth.dat";
 
+// A list of the towns of a country or two, with room to spare.
+constexpr long long kMostLocationBytes = 64LL << 20;
+
 FILE* OpenLocationList(State& z) {
-  FILE* f = OpenDataFile(z.Dirs, kFileName, "r");
-  if (!f) Fatal(" could not open file %s\n", DataPath(z.Dirs, kFileName).c_str());
-  return f;
+  const DataFileOpen opened = OpenDataFile(z.Dirs, kFileName, kMostLocationBytes);
+  if (!opened.file)
+    Fatal(" could not open file %s: %s\n", DataPath(z.Dirs, kFileName).c_str(), opened.why.c_str());
+  return opened.file;
 }
 
 const char* SkipBlanks(const char* p) {
@@ -78,6 +82,7 @@ void LoadLocationList(State& z) {
     ++lineNumber;
     return ReadFileLine(f, line, kLocationLineRoom);
   };
+  NoticeLimit notices(z.ConsoleOut, path);
   bool inside = false;
   while (next()) {
     // A marker hands over to the line after it; a marker on the last line ends the file.
@@ -90,7 +95,7 @@ void LoadLocationList(State& z) {
       inside = false;
       // The line after "stophere" is passed over whatever it holds; when it opens another
       // block, that block is not loaded, and the user is told why.
-      if (PrefixEqualNoCase(line, "starthere", 9))
+      if (PrefixEqualNoCase(line, "starthere", 9) && notices.Take())
         std::fprintf(z.ConsoleOut,
                      " Line %d of %s: a starthere right after stophere is passed over, its block is not loaded\n",
                      lineNumber, path.c_str());
@@ -99,7 +104,8 @@ void LoadLocationList(State& z) {
     if (!inside || IsBlank(line)) continue;
     LocationLine l;
     if (!ParseLocationLine(line, &l) || l.name == nullptr) {
-      std::fprintf(z.ConsoleOut,
+      if (notices.Take())
+        std::fprintf(z.ConsoleOut,
                    " Line %d of %s is not a location (latitude longitude altitude word name): passed over\n",
                    lineNumber, path.c_str());
       continue;
@@ -112,6 +118,7 @@ void LoadLocationList(State& z) {
     q.Altitude = static_cast<float>(l.altitude);
     std::snprintf(q.Name, sizeof q.Name, "%.*s", kBlockNameLength, l.name);
   }
+  notices.Finish();
   std::fprintf(z.ConsoleOut, " Read in %d locations\n", z.QthLast - before);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "data/console.h"
 #include "data/satellite_names.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -19,6 +20,7 @@ namespace {
 struct ModeLine {
   const std::string& path;
   int number;
+  NoticeLimit& notices;  // of the file
   [[noreturn]] void CantRead() const { Fatal(" Cant read line %d of %s\n", number, path.c_str()); }
   [[noreturn]] void MustBe(const char* wanted) const {
     Fatal(" Line %d of %s must be %s\n", number, path.c_str(), wanted);
@@ -35,8 +37,9 @@ std::string BlockName(const char* line) {
 // The one satellite that `found` holds; several print a notice and name none.
 int OnlyOne(const State& z, const NameMatches& found, const ModeLine& at, const std::string& block) {
   if (found.count <= 1) return found.first;
-  std::fprintf(z.ConsoleOut, " Line %d of %s: satellite: %s fits %d satellites: block not used\n", at.number,
-               at.path.c_str(), block.c_str(), found.count);
+  if (at.notices.Take())
+    std::fprintf(z.ConsoleOut, " Line %d of %s: satellite: %s fits %d satellites: block not used\n", at.number,
+                 at.path.c_str(), Visible(block.c_str()).c_str(), found.count);
   return -1;
 }
 
@@ -102,7 +105,7 @@ bool ReadPhase(const char*& p, int* phase) {
 // Start phase, end phase (0 to 256) and a name of up to three characters ("%3d%3d%3s").
 void ReadModeLine(State& z, int sat, const ModeLine& at, const char* line) {
   Satellite& s = z.SatelliteTable[sat];
-  if (s.ModeCount + 1 > kMaxModes) Fatal(" Too many modes specified for %s\n", s.Name);
+  if (s.ModeCount + 1 > kMaxModes) Fatal(" Too many modes specified for %s\n", Visible(s.Name).c_str());
   int start = 0, end = 0;
   const char* p = line;
   if (!ReadPhase(p, &start) || !ReadPhase(p, &end)) at.CantRead();
@@ -111,13 +114,14 @@ void ReadModeLine(State& z, int sat, const ModeLine& at, const char* line) {
   if (nameLength == 0) at.CantRead();
   if (start < 0 || start > 256 || end < 0 || end > 256)
     at.MustBe("a start phase and an end phase from 0 to 256 and a mode name");
-  if (start >= end)
-    std::fprintf(z.ConsoleOut, " Line %d of %s: mode %.*s starts at %d and ends at %d: it never applies\n",
-                 at.number, at.path.c_str(), static_cast<int>(nameLength), p, start, end);
+  if (start >= end && at.notices.Take())
+    std::fprintf(z.ConsoleOut, " Line %d of %s: mode %s starts at %d and ends at %d: it never applies\n",
+                 at.number, at.path.c_str(), Visible(p, nameLength).c_str(), start, end);
   ModeEntry& row = z.Modes[sat][s.ModeCount];
   row.PhaseStart = static_cast<int16_t>(start);
   row.PhaseEnd = static_cast<int16_t>(end);
-  std::snprintf(row.ModeName, sizeof row.ModeName, "%.*s", static_cast<int>(nameLength), p);
+  // Only shown, never matched: it is stored as it may go to the screen.
+  std::snprintf(row.ModeName, sizeof row.ModeName, "%s", Visible(p, nameLength).c_str());
   ++s.ModeCount;
 }
 
@@ -157,17 +161,24 @@ bool ReadModeText(State& z, FILE* f, const std::string& path, std::string* text)
 }  // namespace
 
 void LoadModes(State& z) {
-  FILE* f = OpenDataFile(z.Dirs, "mode.dat", "r");
-  if (!f) {
-    std::fprintf(z.ConsoleOut, " %s not found......use default data\n", DataPath(z.Dirs, "mode.dat").c_str());
+  const std::string path = DataPath(z.Dirs, "mode.dat");
+  const DataFileOpen opened = OpenDataFile(z.Dirs, "mode.dat", kMostModeFileBytes);
+  FILE* f = opened.file;
+  if (opened.missing) {
+    std::fprintf(z.ConsoleOut, " %s not found......use default data\n", path.c_str());
     return;
   }
-  const std::string path = DataPath(z.Dirs, "mode.dat");
+  if (!f) {
+    std::fprintf(z.ConsoleOut, " %s cannot be read (%s): not a mode file......use default data\n", path.c_str(),
+                 opened.why.c_str());
+    return;
+  }
   std::string text;
   {
     FileCloser closer(f);
     if (!ReadModeText(z, f, path, &text)) return;
   }
+  NoticeLimit notices(z.ConsoleOut, path);
   int sat = -1;
   bool blockStart = true;
   bool anyBlock = false;
@@ -177,14 +188,14 @@ void LoadModes(State& z) {
     if (end == std::string::npos) end = text.size();
     size_t length = end - at;
     if (length > 0 && text[at + length - 1] == '\r') --length;
-    if (length > static_cast<size_t>(kLineRoom - 1))
+    if (length > static_cast<size_t>(kLineRoom - 1) && notices.Take())
       std::fprintf(z.ConsoleOut, " Line %d of %s is longer than %d characters: the rest is ignored\n", number,
                    path.c_str(), kLineRoom - 1);
     const size_t kept = std::min(length, static_cast<size_t>(kLineRoom - 1));
     std::memcpy(z.InputLine, text.data() + at, kept);
     z.InputLine[kept] = '\0';
     at = end + 1;
-    const ModeLine line{path, number};
+    const ModeLine line{path, number, notices};
     if (PrefixEqualNoCase(z.InputLine, "satellite:", 10)) {
       sat = MatchBlock(z, BlockName(z.InputLine), line);
       if (sat >= 0) z.ModeBlockRead[sat] = true;
@@ -200,6 +211,7 @@ void LoadModes(State& z) {
       ReadModeLine(z, sat, line, z.InputLine);
     }
   }
+  notices.Finish();
   if (!anyBlock && std::any_of(text.begin(), text.end(), [](char c) { return !std::isspace(static_cast<unsigned char>(c)); }))
     std::fprintf(z.ConsoleOut, " %s has no satellite: line: not a mode file......use default data\n", path.c_str());
 }

@@ -12,6 +12,9 @@ namespace zeq {
 
 namespace {
 
+// Eleven lines and their comments.
+constexpr long long kMostSettingsBytes = 1 << 20;
+
 // What one line holds: its numbers, their accepted range and how a refusal names it.
 struct LineRule {
   int count;           // numbers at the start of the line; the rest is a comment
@@ -64,8 +67,11 @@ void ParseLine(const std::string& path, const char* line, int lineNumber, double
 
 void ReadSettings(State& z) {
   const std::string path = DataPath(z.Dirs, "zeq.ini");
-  FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) Fatal(" Cant open %s\n", path.c_str());
+  const DataFileOpen opened = OpenDataFile(z.Dirs, "zeq.ini", kMostSettingsBytes);
+  // Met first on a machine without a data set: the second line says how to get one.
+  if (!opened.file)
+    Fatal(" Cant open %s: %s\n%s", path.c_str(), opened.why.c_str(), FirstSetUpHint().c_str());
+  FILE* f = opened.file;
   FileCloser closer(f);
 
   Settings& s = z.Set;

@@ -16,6 +16,8 @@ namespace zeq {
 namespace {
 
 constexpr int kStationLineRoom = 255;
+// A few dozen lines, with room for comments.
+constexpr long long kMostStationBytes = 1 << 20;
 
 std::vector<std::string> Words(const char* line) {
   std::vector<std::string> words;
@@ -154,11 +156,16 @@ void ReadLine(const StationLine& at, const char* line, StationConfig& c) {
 
 void LoadStation(State& z, StationConfig& c) {
   c = StationConfig{};
-  FILE* f = OpenDataFile(z.Dirs, "station.ini", "r");
-  if (!f) return;
+  const std::string path = DataPath(z.Dirs, "station.ini");
+  const DataFileOpen opened = OpenDataFile(z.Dirs, "station.ini", kMostStationBytes);
+  if (opened.missing) return;
+  // A directory, a FIFO or a device in its place: nothing of it can be trusted, and the
+  // standard daemons must not be driven in its stead.
+  if (!opened.file) Fatal(" Cant read %s: %s\n", path.c_str(), opened.why.c_str());
+  FILE* f = opened.file;
   FileCloser closer(f);
   c.fileRead = true;
-  const std::string path = DataPath(z.Dirs, "station.ini");
+  NoticeLimit notices(z.ConsoleOut, path);
   char line[kStationLineRoom + 1];
   int number = 0;
   bool hadEnd = false;
@@ -168,11 +175,12 @@ void LoadStation(State& z, StationConfig& c) {
     // An overlong line, or one with a NUL that would cut it short, is not read at all.
     bool unread = stored >= kStationLineRoom || std::strlen(line) != static_cast<size_t>(stored);
     if (!unread) ReadLine(StationLine{path, number, &unread}, line, c);
-    if (unread) std::fprintf(z.ConsoleOut, " Line %d of %s not understood, passed over\n", number, path.c_str());
+    if (unread && notices.Take())
+      std::fprintf(z.ConsoleOut, " Line %d of %s not understood, passed over\n", number, path.c_str());
   }
-  // A directory in its place, or a read that failed: nothing of it can be trusted, and
-  // the standard daemons must not be driven in its stead.
-  if (std::ferror(f)) Fatal(" Cant read %s\n", path.c_str());
+  // A read that failed: nothing of it can be trusted either.
+  if (std::ferror(f)) Fatal(" Cant read %s: %s\n", path.c_str(), SystemReason().c_str());
+  notices.Finish();
 }
 
 double SatelliteOffset(const StationConfig& c, const char* name) {

@@ -215,6 +215,11 @@ SEEDS = {
         "own_station": newer(4, 1) + FF + tle(range(6)).replace("\n", "\r\n"),
         "not_elements": "<html>\n<pre>1 2</pre>\n</html>\n",
     },
+    "name_display": {
+        "plain": "AO-7\nAO-10\n",
+        "escapes": "ISS\x1b[2J\x1b]0;PWNED\x07\nAO-7\n",
+        "utf8_and_c1": "K\u00f6ln\nA\u009b2J\n" + FF + "satellite: K\u00f6ln\n145.8 0 0\n0 256 \u009b\n",
+    },
     "data_directory": {
         "standard": "zeq",
         "slash": "zeq/",

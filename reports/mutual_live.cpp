@@ -6,6 +6,7 @@
 #include "orbit/propagate.h"
 #include "reports/realtime.h"
 #include "sky/sun.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -39,7 +40,7 @@ void DrawMutualFrame(State& z, float fraction) {
   UpdateSunIllumination(z);
   FindActiveMode(z);
   // The mean anomaly, mode and sunlight are those of the home station's computation.
-  std::fprintf(out, " Real Time Mutual for: %s", z.Current().Name);
+  std::fprintf(out, " Real Time Mutual for: %s", Visible(z.Current().Name).c_str());
   std::fprintf(out, " MA: %5.1f Mode: %s", static_cast<double>(z.Look.MeanAnomaly256), z.ActiveMode);
   std::fprintf(out, " Satel/SUN (%s)\n\n", z.Sun.EclipseStatus);
   std::fputs("  Az    El  Range Squnt  Doppler  Status\n", out);
@@ -47,7 +48,7 @@ void DrawMutualFrame(State& z, float fraction) {
   for (int i = 1; i <= z.QthLast; ++i) {
     z.CurrentQth = static_cast<int16_t>(i);
     ComputeLookAngles(z);
-    PrintStation(z, z.Qth[i].Name);
+    PrintStation(z, Visible(z.Qth[i].Name).c_str());
   }
   std::fflush(out);
 }

@@ -9,6 +9,7 @@
 #include "reports/report_header.h"
 #include "reports/report_watch.h"
 #include "sky/sun.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -37,7 +38,7 @@ void PrintMutualRow(const State& z, const StationColumns& home) {
   std::fprintf(out, " %4.0f %4.0f %7.0f %4.0f", home.azimuth, home.elevation, home.range, home.squint);
   std::fprintf(out, "  |%4.0f %4.0f %7.0f %4.0f", other.azimuth, other.elevation, other.range, other.squint);
   std::fprintf(out, "  %5.1f  %3s", static_cast<double>(z.Look.MeanAnomaly256), z.ActiveMode);
-  std::fprintf(out, " %s\n", z.Qth[z.CurrentQth].Name);
+  std::fprintf(out, " %s\n", Visible(z.Qth[z.CurrentQth].Name).c_str());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "reports/element_age.h"
 #include "sky/sun.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -84,8 +85,12 @@ bool ReadSelectionLine(FILE* f, char* buf, int room, bool* hasNul) {
 // each once however many lines name it. A line with a NUL byte is skipped with a
 // notice: cut at the NUL it would be a shorter prefix that selects other satellites.
 void ListSelectedSatellites(State& z) {
-  FILE* f = OpenWorkFile(z.Dirs, "select.dat", "r");
-  if (!f) Fatal(" cant open select.dat\n run ZEQ with the S option to generate. (ZEQ S)\n");
+  // Opened as a data file is: a FIFO in its place would wait for ever. A selection of
+  // the whole table is some 40 KB.
+  constexpr long long kMostSelectionBytes = 1 << 20;
+  const DataFileOpen opened = OpenFileToRead(WorkPath(z.Dirs, "select.dat"), kMostSelectionBytes);
+  FILE* f = opened.file;
+  if (!f) Fatal(" cant open select.dat: %s\n run ZEQ with the S option to generate. (ZEQ S)\n", opened.why.c_str());
   FileCloser closer(f);
   z.ActiveLast = -1;
   bool listed[kMaxSatellites] = {};
@@ -201,7 +206,7 @@ void PrintRow(State& z, int16_t variant, int16_t satellite) {
   std::fprintf(out, "  %5.1f   %s", static_cast<double>(z.Look.MeanAnomaly256), z.ActiveMode);
   std::fputs(z.Sun.EclipseStatus, out);
   if (variant != 0) PrintStatus(z, satellite);
-  std::fprintf(out, " %12s\n", z.SatelliteTable[satellite].Name);
+  std::fprintf(out, " %12s\n", Visible(z.SatelliteTable[satellite].Name).c_str());
 }
 
 }  // namespace

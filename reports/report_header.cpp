@@ -13,6 +13,7 @@
 #include "platform/staged_file.h"
 #include "reports/plot_run.h"
 #include "reports/report_grid.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -192,11 +193,11 @@ void PrintHeader(State& z, int16_t option, float today) {
     std::fprintf(out, "    Prediction For  : %2d Sites\n", z.QthLast);
   } else {
     std::fputs("    Prediction For  : ", out);
-    PrintNameLine(out, z.Qth[z.CurrentQth].Name);
+    PrintNameLine(out, VisibleLine(z.Qth[z.CurrentQth].Name).c_str());
   }
   std::fprintf(out, "    Performed on    : %s %02d %4d %02d:%02d:%02d\n", MonthNames[s.LocalMonth], s.LocalDay,
                s.LocalYear + 1900, s.LocalHour, s.LocalMinute, s.LocalSecond);
-  std::fprintf(out, "    Satellite       : %s", sat.Name);
+  std::fprintf(out, "    Satellite       : %s", Visible(sat.Name).c_str());
   std::fprintf(out, " (Set:%6d, Rev #:%6.0f, Age:%6.1f Days)\n", sat.ElementSetNumber,
                static_cast<double>(z.Sat.OrbitNumber),
                today - (static_cast<double>(sat.EpochDayNumber) + sat.EpochDay));

@@ -1,5 +1,6 @@
 #include "sky/attitude_forecast.h"
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <cstdio>
@@ -67,16 +68,21 @@ void WriteAttitudeForecast(State& z, const float (&axis)[3], double span, double
   ReportStreamReset reset(z);
   // Both files are staged: each takes its name only when it is complete, so a forecast
   // that stops leaves the earlier files as they were.
+  const std::string plotPath = WorkPath(z.Dirs, "atthis.dat");
+  // Neither is ever written over a data file, under whatever name.
+  if (!reportPath.empty()) RefuseDataFile(z.Dirs, reportPath, reportPath);
+  RefuseDataFile(z.Dirs, plotPath, plotPath);
   std::unique_ptr<StagedFile> report;
   if (!reportPath.empty()) {
-    if (CanReplaceFile(reportPath)) report = std::make_unique<StagedFile>(reportPath);
-    if (!report || !report->Stream()) Fatal("Can't open file %s\n", reportPath.c_str());
+    if (!CanReplaceFile(reportPath))
+      Fatal("Can't open file %s: %s\n", reportPath.c_str(), ReplaceFailureReason(reportPath).c_str());
+    report = std::make_unique<StagedFile>(reportPath);
+    if (!report->Stream()) Fatal("Can't open file %s: %s\n", reportPath.c_str(), SystemReason().c_str());
     std::fputs("        Date         Amsat", report->Stream());
     std::fputs("   Alat   Alon   SunAng  Illu\n", report->Stream());
   }
   z.ReportStream = report ? report->Stream() : z.ConsoleOut;
 
-  const std::string plotPath = WorkPath(z.Dirs, "atthis.dat");
   std::unique_ptr<StagedFile> plotFile;
   if (CanReplaceFile(plotPath)) plotFile = std::make_unique<StagedFile>(plotPath);
   FILE* plot = plotFile ? plotFile->Stream() : nullptr;
@@ -116,12 +122,14 @@ void WriteAttitudeForecast(State& z, const float (&axis)[3], double span, double
     std::fprintf(z.ReportStream, kValueFormat, values[0], values[1], values[2], values[3], values[4]);
     if (plot) std::fprintf(plot, kValueFormat, values[0], values[1], values[2], values[3], values[4]);
     watch.Point();
-    if (plot && std::ferror(plot)) Fatal(" Cant write %s\n", plotPath.c_str());
+    if (plot && std::ferror(plot)) Fatal(" Cant write %s: %s\n", plotPath.c_str(), StreamWriteReason(plot).c_str());
   }
 
   z.ReportStream = z.ConsoleOut;
-  if (report && !report->Commit()) Fatal(" Cant write %s\n", reportPath.c_str());
-  if (plotFile && plot && !plotFile->Commit()) Fatal(" Cant write %s\n", plotPath.c_str());
+  errno = 0;
+  if (report && !report->Commit()) Fatal(" Cant write %s: %s\n", reportPath.c_str(), SystemReason().c_str());
+  errno = 0;
+  if (plotFile && plot && !plotFile->Commit()) Fatal(" Cant write %s: %s\n", plotPath.c_str(), SystemReason().c_str());
 }
 
 }  // namespace zeq

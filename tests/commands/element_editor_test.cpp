@@ -345,8 +345,10 @@ TEST(ElementEditor, FailuresStopWithTheirMessage) {
     const test::RunResult r =
         Edit(box, verbose ? "kepler.dat" : "nasa.dat", verbose ? KeywordFile(sets) : sets, Answers(0, {}));
     EXPECT_EQ(r.status, 255);
-    const std::string message = verbose ? " cant open kepler.tmp\n" : " Which sat (0-1)  cant open nasa.tmp\n";
+    const std::string message =
+        std::string(" cant open ") + (verbose ? "kepler.tmp" : "nasa.tmp") + ": No such file or directory\n";
     EXPECT_EQ(r.out.substr(r.out.size() - message.size()), message);
+    EXPECT_EQ(r.out.find("Which sat"), std::string::npos) << "refused before the first question";
   }
   for (bool verbose : {false, true}) {
     SCOPED_TRACE(verbose ? "kepler.tmp" : "nasa.tmp");
@@ -360,7 +362,8 @@ TEST(ElementEditor, FailuresStopWithTheirMessage) {
       r = box.Run({"e"}, kNow, Answers(0, {}));
     }
     EXPECT_EQ(r.status, 255);
-    const std::string message = verbose ? " Cant write kepler.tmp\n" : " Cant write nasa.tmp\n";
+    const std::string message =
+        std::string(" Cant write ") + (verbose ? "kepler.tmp" : "nasa.tmp") + ": File too large\n";
     EXPECT_EQ(r.out.substr(r.out.size() - message.size()), message);
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(box.WorkDir()))

@@ -98,7 +98,7 @@ TEST_F(FindLocationsTest, MissingFileIsFatal) {
   box.Remove("qth.dat");
   State& z = box.Prepare(0);
   EXPECT_EQ(test::FatalMessage([&] { FindLocations(z, "x", Record); }),
-            " could not open file " + box.DataDir() + "qth.dat\n");
+            " could not open file " + box.DataDir() + "qth.dat: No such file or directory\n");
 }
 
 }  // namespace

@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Failure{"Unmatched", {"M", "XO-99"}, "", "", " Could Not Match Satellite XO-99 in List\n"},
                       Failure{"Ambiguous", {"M", "", "1"}, "", "", " Multiple Names.  Please be more specific \n"},
                       Failure{"NoInputForThePrompt", {"M"}, "", "", " No answer: end of input\n"},
-                      Failure{"NoLocationList", {"M", "ISS"}, "o", "paris\n", " could not open file <data>qth.dat\n"}),
+                      Failure{"NoLocationList", {"M", "ISS"}, "o", "paris\n", " could not open file <data>qth.dat: No such file or directory\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

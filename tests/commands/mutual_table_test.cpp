@@ -339,10 +339,10 @@ TEST(MutualTable, Failures) {
   } cases[] = {
       {"starthere\nstophere\n" + kChicago, "ISS", "x.txt", " Read in 0 locations\n NO Qth specified in qth.dat\n"},
       {kChicago + kDenver, "ISS", "x.txt", " Read in 0 locations\n NO Qth specified in qth.dat\n"},
-      {"-", "ISS", "x.txt", " could not open file %sqth.dat\n"},
+      {"-", "ISS", "x.txt", " could not open file %sqth.dat: No such file or directory\n"},
       {Block(kChicago), "XYZ", "x.txt", " Could Not Match Satellite XYZ in List\n"},
-      {Block(kChicago), "ISS", "missing/x.txt", "Can't open file missing/x.txt\n"},
-      {Block(kChicago), "ISS", "/dev/full", " Cant write /dev/full\n"},
+      {Block(kChicago), "ISS", "missing/x.txt", "Can't open file missing/x.txt: No such file or directory\n"},
+      {Block(kChicago), "ISS", "/dev/full", " Cant write /dev/full: No space left on device\n"},
   };
   for (const Case& c : cases) {
     Sandbox box;

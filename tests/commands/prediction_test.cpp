@@ -427,7 +427,7 @@ TEST(SatellitePrediction, WriteErrors) {
     box.WriteStandardFiles(test::Iss());
     const test::RunResult r = Predict(box, "p", "ISS", {"", "1", "1", "/dev/full"});
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(r.out.substr(r.out.rfind(": ") + 2), " Cant write /dev/full\n");
+    EXPECT_EQ(r.out.substr(r.out.rfind("screen): ") + 9), " Cant write /dev/full: No space left on device\n");
   }
   {
     Sandbox box;
@@ -436,14 +436,14 @@ TEST(SatellitePrediction, WriteErrors) {
     std::filesystem::create_symlink("/dev/full", box.WorkDir() + "sbst1.dat");
     const test::RunResult r = Predict(box, "p", "ISS", {"", "1", "1", "pass.txt"});
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(r.out.substr(r.out.rfind(": ") + 2), " Cant write " + box.WorkDir() + "sbst1.dat\n");
+    EXPECT_EQ(r.out.substr(r.out.rfind("screen): ") + 9), " Cant write " + box.WorkDir() + "sbst1.dat\n");
   }
   {
     Sandbox box;
     box.WriteStandardFiles(test::Iss());
     const test::RunResult r = Predict(box, "p", "ISS", {"", "1", "1", "missing/pass.txt"});
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(r.out.substr(r.out.rfind(": ") + 2), "Can't open file missing/pass.txt\n");
+    EXPECT_EQ(r.out.substr(r.out.rfind("screen): ") + 9), "Can't open file missing/pass.txt: No such file or directory\n");
   }
 }
 

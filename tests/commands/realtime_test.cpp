@@ -511,7 +511,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SelectedTableStops,
     ::testing::Values(
         BadSelection{"Missing", nullptr,
-                     " cant open select.dat\n run ZEQ with the S option to generate. (ZEQ S)\n"},
+                     " cant open select.dat: No such file or directory\n run ZEQ with the S option to generate. (ZEQ S)\n"},
         BadSelection{"Empty", "", " No sats matched from select.dat\n"},
         BadSelection{"OnlyEmptyLines", "\n\r\n", " No sats matched from select.dat\n"},
         BadSelection{"NoMatch", "UO\nAO-100\n", " No sats matched from select.dat\n"}),

@@ -93,7 +93,7 @@ TEST(SelectSatellites, UnwritableFileStops) {
   ASSERT_TRUE(std::filesystem::create_directory(box.WorkDir() + "select.dat"));
   const test::RunResult r = box.Run({"S"}, kNow, "0\n\n");
   EXPECT_EQ(r.status, 255);
-  EXPECT_NE(r.out.find(" cant open select.dat\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" cant open select.dat: Is a directory\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find(" Which Satellite"), std::string::npos);
 }
 
@@ -103,7 +103,7 @@ TEST(SelectSatellites, FailedWriteKeepsThePreviousSelection) {
   box.WriteWork("select.dat", "OLD SELECTION\n");
   const test::RunResult r = box.RunWithNoRoom({"S"}, kNow, "0\n1\n\n");
   EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.out.substr(r.out.size() - 23), " Cant write select.dat\n") << r.out;
+  EXPECT_EQ(r.out.substr(r.out.find(" Cant write")), " Cant write select.dat: File too large\n") << r.out;
   EXPECT_EQ(box.ReadWork("select.dat"), "OLD SELECTION\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(box.WorkDir()), {}), 1) << "no temporary file left";
 }

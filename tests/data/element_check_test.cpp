@@ -200,13 +200,13 @@ TEST(RewriteChecksums, FailuresStopWithTheirMessage) {
   box.WriteWork("in.tle", test::ElementSets(1));
   State& z = box.Prepare(kNow);
   EXPECT_EQ(test::FatalMessage([&] { RewriteChecksums(z, "missing.tle", true); }),
-            " Can't open file missing.tle\n");
+            " Can't open file missing.tle: No such file or directory\n");
 
   // The output cannot be created: a working directory that does not exist.
   const std::string input = box.WorkDir() + "in.tle";
   z.Dirs.WorkDir = box.Root() + "/no-such-directory/";
   EXPECT_EQ(test::FatalMessage([&] { RewriteChecksums(z, input.c_str(), true); }),
-            " Can't open file newnasa.dat\n");
+            " Can't open file newnasa.dat: No such file or directory\n");
 }
 
 TEST(RewriteChecksums, AWriteErrorLeavesTheOldFileAndNoCutCopy) {
@@ -219,14 +219,15 @@ TEST(RewriteChecksums, AWriteErrorLeavesTheOldFileAndNoCutCopy) {
     test::FileSizeLimit limit(4096);
     message = test::FatalMessage([&] { RewriteChecksums(z, "in.tle", true); });
   }
-  EXPECT_EQ(message, " Cant write newnasa.dat\n");
+  EXPECT_EQ(message, " Cant write newnasa.dat: File too large\n");
   EXPECT_EQ(box.ReadWork("newnasa.dat"), "OLD\n");
   EXPECT_EQ(WorkFiles(box), (std::vector<std::string>{"in.tle", "newnasa.dat"}));
 
   // The rename fails: newnasa.dat is a directory.
   std::filesystem::remove(box.WorkDir() + "newnasa.dat");
   std::filesystem::create_directory(box.WorkDir() + "newnasa.dat");
-  EXPECT_EQ(test::FatalMessage([&] { RewriteChecksums(z, "in.tle", true); }), " Cant write newnasa.dat\n");
+  EXPECT_EQ(test::FatalMessage([&] { RewriteChecksums(z, "in.tle", true); }),
+            " Cant write newnasa.dat: Is a directory\n");
   EXPECT_EQ(WorkFiles(box), (std::vector<std::string>{"in.tle", "newnasa.dat"}));
 }
 
@@ -264,7 +265,14 @@ TEST_F(CommandC, AsksForTheFileOtherwise) {
   EXPECT_EQ(none.out, " Filename to check:  No answer: end of input\n");
   const test::RunResult missing = box.Run({"C", "nasa.dat"}, kNow);
   EXPECT_EQ(missing.status, 255);
-  EXPECT_EQ(missing.out, " Can't open file nasa.dat\n");
+  EXPECT_EQ(missing.out, " Can't open file nasa.dat: No such file or directory\n");
+
+  // A copy that cannot be written is told before the question.
+  std::filesystem::remove(box.WorkDir() + "newnasa.dat");
+  std::filesystem::create_directory(box.WorkDir() + "newnasa.dat");
+  const test::RunResult directory = box.Run({"C"}, kNow, "my.tle\n");
+  EXPECT_EQ(directory.status, 255);
+  EXPECT_EQ(directory.out, " Can't open file newnasa.dat: Is a directory\n");
 }
 
 }  // namespace

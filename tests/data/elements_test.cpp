@@ -443,7 +443,7 @@ TEST(ElementFiles, TwoLineFileWinsAndMissingBothIsFatal) {
   EXPECT_STREQ(z.SatelliteTable[0].Name, "OSCAR 7 (AO-7)");
   box.Remove("nasa.dat");
   box.Remove("kepler.dat");
-  EXPECT_EQ(test::FatalMessage([&] { Load(box); }), std::string(" Cant open " + box.DataDir() + "nasa.dat or " + box.DataDir() + "kepler.dat !!!\n"));
+  EXPECT_EQ(test::FatalMessage([&] { Load(box); }), std::string(" Cant open " + box.DataDir() + "nasa.dat or " + box.DataDir() + "kepler.dat: No such file or directory !!!\n"));
 }
 
 TEST(RevolutionCorrections, EveryNameWithThePrefixIsCorrected) {

@@ -154,7 +154,7 @@ TEST(LoadLocationList, SampleListLoadsItsBlockWithoutNotices) {
 TEST(LoadLocationList, MissingFileIsFatal) {
   Sandbox box;
   State& z = box.Prepare(0);
-  EXPECT_EQ(test::FatalMessage([&] { LoadLocationList(z); }), " could not open file " + box.DataDir() + "qth.dat\n");
+  EXPECT_EQ(test::FatalMessage([&] { LoadLocationList(z); }), " could not open file " + box.DataDir() + "qth.dat: No such file or directory\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "data/loaders.h"
 #include "orbit/constants.h"
 #include "platform/fatal.h"
+#include "platform/files.h"
 #include "tests/support/harness.h"
 
 namespace zeq {
@@ -130,7 +131,8 @@ TEST(Settings, ShortFileAndMissingFile) {
   box.Remove("zeq.ini");
   State& z = box.Prepare(0);
   InitConstants(z);
-  EXPECT_EQ(test::FatalMessage([&] { ReadSettings(z); }), " Cant open " + box.DataDir() + "zeq.ini\n");
+  EXPECT_EQ(test::FatalMessage([&] { ReadSettings(z); }),
+            " Cant open " + box.DataDir() + "zeq.ini: No such file or directory\n" + FirstSetUpHint());
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(StationFaults, DirectoryInItsPlaceStopsTheRun) {
   std::filesystem::create_directory(box.DataDir() + "station.ini");
   State& z = box.Prepare(0);
   StationConfig c;
-  EXPECT_EQ(test::FatalMessage([&] { LoadStation(z, c); }), " Cant read " + box.DataDir() + "station.ini\n");
+  EXPECT_EQ(test::FatalMessage([&] { LoadStation(z, c); }), " Cant read " + box.DataDir() + "station.ini: Is a directory\n");
 }
 
 }  // namespace

@@ -17,6 +17,13 @@ for f in share/zeq/pass.gp share/zeq/coast.dat share/man/man1/zeq.1 share/zeq/sa
   [ -f "$p/$f" ] || fail "$f is not installed"
 done
 
+# A first run with no data set says where the installed sample is.
+mkdir -p "$tmp/fresh/work"
+status=0
+(cd "$tmp/fresh/work" && "$p/bin/zeq" a </dev/null >"$tmp/fresh.txt") || status=$?
+[ "$status" = 255 ] || fail "zeq a without a data set: status $status"
+grep -qF "cp -r $(realpath "$p")/share/zeq/sample DIR" "$tmp/fresh.txt" || fail "no hint at the sample: $(cat "$tmp/fresh.txt")"
+
 # The installed program on a copy of the installed sample, from another directory.
 cp -r "$p/share/zeq/sample" "$tmp/run"
 sed -i '4s/^0/1/' "$tmp/run/zeq/zeq.ini"

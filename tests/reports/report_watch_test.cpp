@@ -123,7 +123,7 @@ TEST(GridWatch, FirstFailedWriteStopsTheWork) {
     status = RunWords(z, {"p", "ISS"});
   }
   EXPECT_EQ(status, 255);
-  EXPECT_NE(box.Output().find(" Cant write out.txt\n"), std::string::npos);
+  EXPECT_NE(box.Output().find(" Cant write out.txt: File too large\n"), std::string::npos);
   EXPECT_LT(z.Time.CurrentDayNumber - z.Report.StartDayNumber, 3);
   EXPECT_EQ(box.ReadWork("out.txt"), "earlier\n");
 }

@@ -129,7 +129,7 @@ const BadCase kCases[] = {
     {"MinusZeroDays", {"p", "ISS"}, "\n-0\n10\nout.txt\n", 0, ""},
     {"LettersAtEditorIndex", {"e"}, "abc\n", 255, kNoAnswer},
     {"NulAtSelection", {"S"}, std::string("1\0\n", 3), 0, " No satellite chosen: select.dat is unchanged\n"},
-    {"BinaryChecksumName", {"C"}, kBinary, 255, std::string(" Can't open file \x01\x7f\xff?\x02\n")},
+    {"BinaryChecksumName", {"C"}, kBinary, 255, std::string(" Can't open file \x01\x7f\xff?\x02: No such file or directory\n")},
     {"NanLatitudeInFirstRun", {"a"}, "nan\n", 255, kNoAnswer, [](Sandbox& b) { b.Remove("myqth.dat"); }},
     // Each capacity one past its limit.
     {"DaysOnePastTheLimit", {"p", "ISS"}, "\n367\n", 255, kNoAnswer},
@@ -147,34 +147,40 @@ const BadCase kCases[] = {
      [](Sandbox& b) { b.Write("qth.dat", "starthere\n" + Repeat("41.88 -87.63 180 city Chicago\n", 90) + "stophere\n"); },
      nullptr, false, nullptr, " Location table full: 90 locations\n"},
     // Working and data directories that cannot be written.
-    {"PredictionReadOnlyWorkDir", {"p", "ISS"}, "\n1\n10\nout.txt\n", 255, "Can't open file out.txt\n", nullptr,
+    {"PredictionReadOnlyWorkDir", {"p", "ISS"}, "\n1\n10\nout.txt\n", 255, "Can't open file out.txt: Permission denied\n",
+     nullptr, nullptr, false, "work"},
+    {"EclipsesReadOnlyWorkDir", {"E", "ISS"}, "\n\n1\n10\nout.txt\n", 255, "Can't open file out.txt: Permission denied\n", nullptr,
      nullptr, false, "work"},
-    {"EclipsesReadOnlyWorkDir", {"E", "ISS"}, "\n\n1\n10\nout.txt\n", 255, "Can't open file out.txt\n", nullptr,
-     nullptr, false, "work"},
-    {"SelectionReadOnlyWorkDir", {"S"}, "0\n", 255, " cant open select.dat\n", nullptr, nullptr, false, "work"},
-    {"EditorReadOnlyWorkDir", {"e"}, "0\n", 255, " cant open nasa.tmp\n", nullptr, nullptr, false, "work"},
-    {"ChecksumReadOnlyWorkDir", {"C", "../zeq/nasa.dat"}, "", 255, " Can't open file newnasa.dat\n", nullptr, nullptr,
+    {"SelectionReadOnlyWorkDir", {"S"}, "0\n", 255, " cant open select.dat: Permission denied\n", nullptr, nullptr, false, "work"},
+    {"EditorReadOnlyWorkDir", {"e"}, "0\n", 255, " cant open nasa.tmp: Permission denied\n", nullptr, nullptr, false,
+     "work"},
+    {"ChecksumReadOnlyWorkDir", {"C", "../zeq/nasa.dat"}, "", 255, " Can't open file newnasa.dat: Permission denied\n", nullptr, nullptr,
      false, "work"},
-    {"MutualReadOnlyWorkDir", {"m", "ISS"}, "\n1\n10\nout.txt\n", 255, "Can't open file out.txt\n",
+    {"MutualReadOnlyWorkDir", {"m", "ISS"}, "\n1\n10\nout.txt\n", 255, "Can't open file out.txt: Permission denied\n",
      [](Sandbox& b) { b.Write("qth.dat", kStations); }, nullptr, false, "work"},
-    {"ForecastReadOnlyWorkDir", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\nout.txt\n", 255, "work/out.txt\n", nullptr,
-     nullptr, false, "work"},
+    {"ForecastReadOnlyWorkDir", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\nout.txt\n", 255, "work/out.txt: Permission denied\n",
+     nullptr, nullptr, false, "work"},
     // The first-run dialogue refuses before its first question.
-    {"FirstRunReadOnlyDataDir", {"a"}, "40\n", 255, "myqth.dat\n", [](Sandbox& b) { b.Remove("myqth.dat"); },
+    {"FirstRunReadOnlyDataDir", {"a"}, "40\n", 255, "myqth.dat: Permission denied\n", [](Sandbox& b) { b.Remove("myqth.dat"); },
      nullptr, false, "zeq"},
     // A full disk for each output file.
-    {"PredictionFullDisk", {"p", "ISS"}, "\n2\n1\nout.txt\n", 255, " Cant write out.txt\n", nullptr, nullptr, true},
-    {"EclipsesFullDisk", {"E", "ISS"}, "\n\n2\n1\nout.txt\n", 255, " Cant write out.txt\n", nullptr, nullptr, true},
-    {"MutualFullDisk", {"m", "ISS"}, "\n2\n1\nout.txt\n", 255, " Cant write out.txt\n",
+    {"PredictionFullDisk", {"p", "ISS"}, "\n2\n1\nout.txt\n", 255, " Cant write out.txt: File too large\n", nullptr, nullptr,
+     true},
+    {"EclipsesFullDisk", {"E", "ISS"}, "\n\n2\n1\nout.txt\n", 255, " Cant write out.txt: File too large\n", nullptr,
+     nullptr, true},
+    {"MutualFullDisk", {"m", "ISS"}, "\n2\n1\nout.txt\n", 255, " Cant write out.txt: File too large\n",
      [](Sandbox& b) { b.Write("qth.dat", kStations); }, nullptr, true},
-    {"ForecastFullDisk", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\nout.txt\n", 255, "work/out.txt\n", nullptr, nullptr, true},
-    {"SelectionFullDisk", {"S"}, "0\n\n", 255, " Cant write select.dat\n", nullptr, nullptr, true},
-    {"EditorFullDisk", {"e"}, "0\n" + Repeat("\n", 12), 255, " Cant write nasa.tmp\n", nullptr, nullptr, true},
-    {"ChecksumFullDisk", {"C", "../zeq/nasa.dat"}, "", 255, " Cant write newnasa.dat\n", nullptr, nullptr, true},
+    {"ForecastFullDisk", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\nout.txt\n", 255, "work/out.txt: File too large\n", nullptr,
+     nullptr, true},
+    {"SelectionFullDisk", {"S"}, "0\n\n", 255, " Cant write select.dat: File too large\n", nullptr, nullptr, true},
+    {"EditorFullDisk", {"e"}, "0\n" + Repeat("\n", 12), 255, " Cant write nasa.tmp: File too large\n", nullptr, nullptr,
+     true},
+    {"ChecksumFullDisk", {"C", "../zeq/nasa.dat"}, "", 255, " Cant write newnasa.dat: File too large\n", nullptr, nullptr,
+     true},
     {"PlotFilesFullDisk", {"p", "ISS"}, "\n2\n10\n\n", 255, "work/rsst0.dat\n", [](Sandbox& b) {
        b.Write("zeq.ini", "10\n0.5\n0.5\n1\n0\n0\n145.9 2401.0\n1.0 1.0\n0.0 0.0\n290.0 290.0\n1.0\n");
      }, nullptr, true},
-    {"VerboseEditorFullDisk", {"e"}, "0\n" + Repeat("\n", 12), 255, " Cant write kepler.tmp\n",
+    {"VerboseEditorFullDisk", {"e"}, "0\n" + Repeat("\n", 12), 255, " Cant write kepler.tmp: File too large\n",
      [](Sandbox& b) {
        b.Remove("nasa.dat");
        b.Write("kepler.dat",
@@ -183,11 +189,13 @@ const BadCase kCases[] = {
                "Mean anomaly: 241.9464\nMean motion: 2.05871003\nDecay rate: -0.0000003\nEpoch rev: 29878\n");
      },
      nullptr, true},
-    {"MutualToDevFull", {"m", "ISS"}, "\n2\n1\n/dev/full\n", 255, " Cant write /dev/full\n",
+    {"MutualToDevFull", {"m", "ISS"}, "\n2\n1\n/dev/full\n", 255, " Cant write /dev/full: No space left on device\n",
      [](Sandbox& b) { b.Write("qth.dat", kStations); }},
-    {"PredictionToDevFull", {"p", "ISS"}, "\n2\n1\n/dev/full\n", 255, " Cant write /dev/full\n"},
-    {"EclipsesToDevFull", {"E", "ISS"}, "\n\n2\n1\n/dev/full\n", 255, " Cant write /dev/full\n"},
-    {"ForecastToDevFull", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\n/dev/full\n", 255, " Cant write /dev/full\n"},
+    {"PredictionToDevFull", {"p", "ISS"}, "\n2\n1\n/dev/full\n", 255, " Cant write /dev/full: No space left on device\n"},
+    {"EclipsesToDevFull", {"E", "ISS"}, "\n\n2\n1\n/dev/full\n", 255,
+     " Cant write /dev/full: No space left on device\n"},
+    {"ForecastToDevFull", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\n/dev/full\n", 255,
+     " Cant write /dev/full: No space left on device\n"},
     // Data files that cannot be used: a notice, and the run goes on.
     {"EmptyElementFile", {"a"}, "", 0, " No satellites loaded: the table is empty\n",
      [](Sandbox& b) { b.Write("nasa.dat", ""); }, nullptr, false, nullptr, "nasa.dat: no satellites loaded\n"},
@@ -210,7 +218,7 @@ const BadCase kCases[] = {
      "mode.dat has carriage returns but no line ends: not a mode file......use default data\n"},
     {"ModeFileIsADirectory", {"d"}, "", 0, "",
      [](Sandbox& b) { std::filesystem::create_directory(b.DataDir() + "mode.dat"); }, nullptr, false, nullptr,
-     "mode.dat cannot be read: not a mode file......use default data\n"},
+     "mode.dat cannot be read (Is a directory): not a mode file......use default data\n"},
     {"ModeWindowThatNeverMatches", {"d"}, "", 0, "",
      [](Sandbox& b) {
        PlainIss(b);
@@ -233,13 +241,13 @@ const BadCase kCases[] = {
     {"HugeForecastRefused", {"J", "ISS"}, "240 -5\n1 24 1994\n36500\n0.001\nout.txt\nn\n", 255, " Report not written\n",
      nullptr, nullptr, false, nullptr, " The report will have about 36500001 rows"},
     // Output paths that are directories.
-    {"PredictionToDirectory", {"p", "ISS"}, "\n1\n10\nnasa.tmp.d\n", 255, "Can't open file nasa.tmp.d\n",
+    {"PredictionToDirectory", {"p", "ISS"}, "\n1\n10\nnasa.tmp.d\n", 255, "Can't open file nasa.tmp.d: Is a directory\n",
      [](Sandbox& b) { std::filesystem::create_directory(b.WorkDir() + "nasa.tmp.d"); }},
-    {"EclipsesToDirectory", {"E", "ISS"}, "\n\n1\n10\nnasa.tmp.d\n", 255, "Can't open file nasa.tmp.d\n",
+    {"EclipsesToDirectory", {"E", "ISS"}, "\n\n1\n10\nnasa.tmp.d\n", 255, "Can't open file nasa.tmp.d: Is a directory\n",
      [](Sandbox& b) { std::filesystem::create_directory(b.WorkDir() + "nasa.tmp.d"); }},
-    {"ForecastToDirectory", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\nnasa.tmp.d\n", 255, "work/nasa.tmp.d\n",
+    {"ForecastToDirectory", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\nnasa.tmp.d\n", 255, "work/nasa.tmp.d: Is a directory\n",
      [](Sandbox& b) { std::filesystem::create_directory(b.WorkDir() + "nasa.tmp.d"); }},
-    {"ChecksumOfDirectory", {"C", "../zeq"}, "", 255, " Cant read ../zeq\n"},
+    {"ChecksumOfDirectory", {"C", "../zeq"}, "", 255, " Cant read ../zeq: Is a directory\n"},
     // ZEQ_DATA naming a file, nothing, a missing directory, a directory that cannot be read.
     {"DataVariableNamesAFile", {"a"}, "", 255, kNoDataDirectory, nullptr, DataVariable("zeq.ini")},
     {"DataVariableEmpty", {"a"}, "", 0, "", nullptr, [](State& z) { z.DataVariable = ""; }, false, nullptr,
@@ -263,7 +271,7 @@ const BadCase kCases[] = {
      KeyAfterAFrame, false, nullptr, "station.ini not understood, passed over\n"},
     {"StationOverlongLine", {"t", "ISS"}, "", 0, "", StationFile("park 1" + std::string(100000, '0') + "\n"),
      KeyAfterAFrame, false, nullptr, "station.ini not understood, passed over\n"},
-    {"StationFileIsADirectory", {"t", "ISS"}, "", 255, "station.ini\n",
+    {"StationFileIsADirectory", {"t", "ISS"}, "", 255, "station.ini: Is a directory\n",
      [](Sandbox& b) { std::filesystem::create_directory(b.DataDir() + "station.ini"); }, KeyAfterAFrame, false,
      nullptr, " Cant read "},
 };
@@ -383,6 +391,99 @@ TEST(FullConsole, EveryCommandSaysSoOnTheErrorStream) {
     EXPECT_EQ(std::string(text, n), " Cant write standard output\n");
     std::fclose(errors);
     std::fclose(full);
+  }
+}
+
+}  // namespace
+}  // namespace zeq
+
+namespace zeq {
+namespace {
+
+// A report, a forecast's atthis.dat or a plot file that is a data file, by its own path
+// or through a link: refused with one line before anything is written, and the data
+// file is as it was.
+TEST(DataFileAsOutput, IsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    const char* link;  // made in the working directory to the data file, or null
+    const char* dataFile;
+    const char* shown;  // the output as the message names it ("<work>" for the working directory)
+    bool plots = false;
+  };
+  const Case cases[] = {
+      {"ReportByItsPath", {"p", "ISS"}, "\n1\n10\n../zeq/nasa.dat\n", nullptr, "nasa.dat", "../zeq/nasa.dat"},
+      {"ReportAsAHardLink", {"p", "ISS"}, "\n1\n10\nout.txt\n", "out.txt", "nasa.dat", "out.txt"},
+      {"EclipsesAsASymbolicLink", {"E", "ISS"}, "\n\n1\n10\nmodes.txt\n", "modes.txt", "mode.dat", "modes.txt"},
+      {"ForecastPlotFile", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\n\n", "atthis.dat", "zeq.ini", "<work>atthis.dat"},
+      {"PredictionPlotFile", {"p", "ISS"}, "\n1\n10\n\n", "azel3.dat", "myqth.dat", "<work>azel3.dat", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    box.WriteStandardFiles(test::ElementSets(10));
+    box.Write("mode.dat", "satellite: ISS\n145.8 0 0\n0 256 V\n");
+    if (c.plots) box.Write("zeq.ini", "10\n0.5\n0.5\n1\n0\n0\n145.9 2401.0\n1.0 1.0\n0.0 0.0\n290.0 290.0\n1.0\n");
+    const std::string data = box.DataDir() + c.dataFile;
+    if (c.link) {
+      const std::string link = box.WorkDir() + c.link;
+      if (std::string(c.what).find("Symbolic") != std::string::npos) {
+        ASSERT_EQ(symlink(data.c_str(), link.c_str()), 0);
+      } else {
+        ASSERT_EQ(::link(data.c_str(), link.c_str()), 0);
+      }
+    }
+    const std::string before = box.Read(c.dataFile);
+    const std::set<std::string> entries = WorkEntries(box);
+    const test::RunResult r = box.Run(c.args, kNow, c.input);
+    std::string shown = c.shown;
+    if (shown.rfind("<work>", 0) == 0) shown = box.WorkDir() + shown.substr(6);
+    const std::string message = " Cant write " + shown + ": it is the data file " + data + "\n";
+    EXPECT_EQ(r.status, 255);
+    ASSERT_GE(r.out.size(), message.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - message.size()), message) << r.out;
+    EXPECT_EQ(box.Read(c.dataFile), before);
+    EXPECT_EQ(WorkEntries(box), entries) << "nothing written";
+  }
+}
+
+}  // namespace
+}  // namespace zeq
+
+namespace zeq {
+namespace {
+
+// A name line with terminal escapes (clear the screen, retitle the terminal, the bell)
+// reaches no terminal as read: `a`, `d` and the notices show its control bytes as "?",
+// and the name still matches as it was read.
+TEST(EscapeBytesInAName, AreShownAsQuestionMarksAndTheNameStillMatches) {
+  const std::string raw = "ISS\x1b[2J\x1b]0;PWNED\a";
+  const std::string shown = "ISS?[2J?]0;PWNED?";
+  std::string sets = test::ElementSets(10);
+  sets.replace(sets.find("ISS (ZARYA)"), 11, raw);
+  // A damaged set under an escaped name: its notice names it.
+  sets += "\x1b[5mBLINK\n1 nothing\n2 nothing\n";
+  for (const char* command : {"a", "d", "p"}) {
+    SCOPED_TRACE(command);
+    Sandbox box;
+    box.WriteStandardFiles(sets);
+    std::vector<std::string> args{command};
+    if (std::string(command) == "p") args.push_back(raw.substr(0, 5));  // typed with the escape byte
+    const test::RunResult r = box.Run(args, kNow, "\n0\n10\n\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char c : r.out) {
+      if (c == '\x1b' || c == '\a') {
+        ADD_FAILURE() << "a control byte reached the console";
+        break;
+      }
+    }
+    EXPECT_NE(r.out.find(shown), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(?[5mBLINK) is shorter than 68 columns"), std::string::npos) << r.out;
+    if (std::string(command) == "p") {
+      EXPECT_NE(r.out.find(" Matched your input as " + shown + "\n"), std::string::npos) << r.out;
+    }
   }
 }
 

@@ -63,7 +63,7 @@ TEST(DataDirectory, ZeqDataNamesTheDirectoryRead) {
   EXPECT_EQ(r.out.rfind(" " + station + "/mode.dat not found......use default data\n", 0), 0u) << r.out;
   std::filesystem::remove(station + "/nasa.dat");
   EXPECT_EQ(Dump(box, station.c_str()).out,
-            " Cant open " + station + "/nasa.dat or " + station + "/kepler.dat !!!\n");
+            " Cant open " + station + "/nasa.dat or " + station + "/kepler.dat: No such file or directory !!!\n");
 }
 
 TEST(DataDirectory, UnsetOrEmptyKeepsTheDirectoryGiven) {

@@ -200,7 +200,7 @@ TEST(HomeStation, FailedWriteLeavesNoFile) {
   box.Write("zeq.ini", test::kDefaultIni);
   const test::RunResult r = box.RunWithNoRoom({}, 0, "40\n-90\n200\nCALL\n1\n0 0\n\n\n");
   EXPECT_EQ(r.status, 255);
-  EXPECT_NE(r.out.find(" Cant write " + box.DataDir() + "myqth.dat\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" Cant write " + box.DataDir() + "myqth.dat: File too large\n"), std::string::npos) << r.out;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(box.DataDir()), {}), 1) << "only zeq.ini";
 }
 
@@ -210,7 +210,7 @@ TEST(HomeStation, UnopenableFileIsNoFirstRun) {
   Sandbox box;
   const std::string path = box.DataDir() + "myqth.dat";
   ASSERT_EQ(symlink(path.c_str(), path.c_str()), 0);
-  EXPECT_EQ(test::FatalMessage([&] { Load(box, "1\n2\n3\nX\n1\n0 0\n"); }), " Cant open " + path + "\n");
+  EXPECT_EQ(test::FatalMessage([&] { Load(box, "1\n2\n3\nX\n1\n0 0\n"); }), " Cant open " + path + ": Too many levels of symbolic links\n");
   EXPECT_TRUE(std::filesystem::is_symlink(path));
 }
 
@@ -219,7 +219,7 @@ TEST(HomeStation, UncreatableFileIsAnError) {
   State& z = box.Prepare(0, "1\n2\n3\nX\n1\n0 0\n");
   z.Dirs.DataDir = box.Root() + "/no-such-dir/";
   InitConstants(z);
-  EXPECT_EQ(test::FatalMessage([&] { LoadHomeStation(z); }), std::string(" Cant create " + box.Root() + "/no-such-dir/myqth.dat\n"));
+  EXPECT_EQ(test::FatalMessage([&] { LoadHomeStation(z); }), std::string(" Cant create " + box.Root() + "/no-such-dir/myqth.dat: No such file or directory\n"));
 }
 
 }  // namespace

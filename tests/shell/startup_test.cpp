@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "tests/support/harness.h"
 
 namespace zeq {
@@ -139,14 +140,17 @@ TEST(Startup, SuggestionsNeedTheElementFiles) {
   box.Write("myqth.dat", test::kDefaultQth);
   const test::RunResult r = box.Run({"h"}, kNow);
   EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.out, " Cant open " + box.DataDir() + "nasa.dat or " + box.DataDir() + "kepler.dat !!!\n");
+  EXPECT_EQ(r.out, " Cant open " + box.DataDir() + "nasa.dat or " + box.DataDir() + "kepler.dat: No such file or directory !!!\n");
 }
 
+// A first run without a data set: the message, and one line on how to get one.
 TEST(Startup, MissingSettingsStopBeforeAnythingElse) {
   Sandbox box;
   const test::RunResult r = box.Run({"a"}, kNow);
   EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.out, " Cant open " + box.DataDir() + "zeq.ini\n");
+  EXPECT_EQ(r.out, " Cant open " + box.DataDir() + "zeq.ini: No such file or directory\n To start: set ZEQ_DATA to "
+                   "a data directory, or copy the sample (cp -r " + InstalledSamplePath() + " DIR) and run zeq in DIR/work\n");
+  EXPECT_NE(InstalledSamplePath().find("/share/zeq/sample"), std::string::npos);
 }
 
 }  // namespace
