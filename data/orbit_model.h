@@ -24,6 +24,7 @@ struct Sgp4Record {
   double No;         // the recovered (un-Kozai'd) mean motion, rad/min
   double Gsto;       // sidereal time at the epoch, rad
 
+  bool Keplerian;    // a "sun" pseudo-satellite: no SGP4 set, the Keplerian model propagates it
   bool DeepSpace;    // period of 225 minutes or more: SDP4
   bool Simple;       // perigee below 220 km (and every deep-space set): the short drag series
   int16_t Resonance; // 0 none, 1 one-day (geosynchronous), 2 half-day (high eccentricity)
