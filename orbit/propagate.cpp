@@ -4,6 +4,7 @@
 
 #include "orbit/calendar.h"
 #include "orbit/kepler.h"
+#include "orbit/sgp4_satellite.h"
 #include "platform/text.h"
 
 namespace zeq {
@@ -67,6 +68,7 @@ void PrepareSatellites(State& z) {
     s.DecayFactor = F(s.DecayRate * -2.0 / s.MeanMotion / 3.0);
     for (float& v : z.RealTimeTrack[i]) v = 0;
   }
+  z.Sgp4Satellite = -1;  // the SGP4 model is set up again from the new units
 }
 
 void PrepareSatelliteEpoch(State& z) {
@@ -201,8 +203,15 @@ void Propagate(State& z) {
 
 }  // namespace
 
-void PropagateSatellite(State& z) { Propagate<true>(z); }
+void PropagateSatellite(State& z) {
+  if (z.Set.Model == OrbitModel::Sgp4 && PropagateSgp4Satellite(z)) return;
+  Propagate<true>(z);
+}
 
-void PropagatePosition(State& z) { Propagate<false>(z); }
+void PropagatePosition(State& z) {
+  // The position-only sample is the Keplerian model's; SGP4 computes the whole state.
+  if (z.Set.Model == OrbitModel::Sgp4) return PropagateSatellite(z);
+  Propagate<false>(z);
+}
 
 }  // namespace zeq

@@ -45,7 +45,10 @@ class Sampler {
   // in its place, and sets the next step.
   float At(State& z, float t, float& step) const {
     z.Time.CurrentDayFraction = t;
-    PropagatePosition(z);
+    if (z.Set.Model == OrbitModel::Sgp4)
+      PropagateSatellite(z);  // SGP4 has no position-only sample
+    else
+      PropagatePosition(z);
     ComputeUpComponent(z);
     const float up = z.Look.UpComponent;
     const double uu = static_cast<double>(up) * up;
@@ -82,7 +85,8 @@ float FindCrossing(State& z, Beyond beyond, StaysBefore staysBefore, SearchBound
   float e = z.Look.Elevation;
   float t = z.Time.CurrentDayFraction;
   if (beyond(e)) return F(t * 24.0);
-  if (bound == SearchBound::Used && staysBefore(z, kSearchSpanDays)) {
+  // The bound holds for the Keplerian model's orbit only.
+  if (bound == SearchBound::Used && z.Set.Model == OrbitModel::Kepler && staysBefore(z, kSearchSpanDays)) {
     CompleteSample(z, F(t + kSearchSpanDays));
     return -1;
   }

@@ -1,0 +1,18 @@
+// The SGP4/SDP4 model behind PropagateSatellite: the current satellite's state from its
+// element set, in the frames and fields that the Keplerian model fills.
+#pragma once
+
+#include "data/model.h"
+
+namespace zeq {
+
+// Initialises the model for the current satellite (z.Sgp4, z.Sgp4Satellite).
+void PrepareSgp4Satellite(State& z);
+// z.Sat for the current satellite at the current time. TEME is the celestial frame; the
+// Earth-fixed vectors come from it through the Greenwich mean sidereal time (IAU 1982).
+// A fault of the model is told once per satellite and run, with the instant, and leaves
+// z.Sgp4Fault set and the satellite at the Earth's centre, below every horizon.
+// False, with nothing done, for a "sun" pseudo-satellite: the Keplerian model's alone.
+bool PropagateSgp4Satellite(State& z);
+
+}  // namespace zeq
