@@ -54,10 +54,8 @@ void ToEarthFixed(const double (&v)[3], double cg, double sg, float (&out)[3]) {
   out[2] = F(v[2]);
 }
 
-}  // namespace
-
-void PrepareSgp4Satellite(State& z) {
-  const Satellite& s = z.Current();
+// The model's elements of a satellite after the setup.
+Sgp4Elements ElementsOf(const State& z, const Satellite& s) {
   Sgp4Elements e{};
   // The whole epoch day and its fraction, as the setup split them.
   e.Epoch1950 = (static_cast<double>(s.EpochDayNumber) - DayNumberOf1950()) + s.EpochDay;
@@ -68,7 +66,14 @@ void PrepareSgp4Satellite(State& z) {
   e.ArgPerigee = s.ArgOfPerigee;
   e.MeanAnomaly = s.MeanAnomaly;
   e.Bstar = s.Bstar;
-  Sgp4Initialise(e, z.Sgp4);
+  return e;
+}
+
+}  // namespace
+
+void PrepareSgp4Satellite(State& z) {
+  const Satellite& s = z.Current();
+  Sgp4Initialise(ElementsOf(z, s), z.Sgp4);
   // The Sun's pseudo-satellite is no SGP4 element set.
   z.Sgp4.Keplerian = PrefixEqualNoCase(s.Name, "sun", 3);
   z.Sgp4Satellite = z.CurrentSatellite;
@@ -128,6 +133,16 @@ bool PropagateSgp4Satellite(State& z) {
   ToEarthFixed(st.Position, cg, sg, out.SatPosition);
   ToEarthFixed(st.Velocity, cg, sg, out.SatVelocity);
   ToEarthFixed(attitude, cg, sg, out.SatAttitude);
+  return true;
+}
+
+bool Sgp4MeanOrbit(const State& z, int index, double* semiMajorAxis, double* periodMinutes) {
+  const Satellite& s = z.SatelliteTable[index];
+  if (PrefixEqualNoCase(s.Name, "sun", 3)) return false;
+  Sgp4Record record;
+  Sgp4Initialise(ElementsOf(z, s), record);
+  *semiMajorAxis = std::cbrt(kSgp4EarthGM / (record.No * record.No / 3600.0));  // No in rad/min
+  *periodMinutes = kTwoPi / record.No;
   return true;
 }
 

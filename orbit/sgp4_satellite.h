@@ -15,4 +15,9 @@ void PrepareSgp4Satellite(State& z);
 // False, with nothing done, for a "sun" pseudo-satellite: the Keplerian model's alone.
 bool PropagateSgp4Satellite(State& z);
 
+// The mean orbit that SGP4 propagates satellite `index` on: the semi-major axis (km) and
+// the period (minutes) of the mean motion it recovers from the set. False for a "sun"
+// pseudo-satellite, which keeps the Keplerian figures.
+bool Sgp4MeanOrbit(const State& z, int index, double* semiMajorAxis, double* periodMinutes);
+
 }  // namespace zeq
