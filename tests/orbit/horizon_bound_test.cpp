@@ -9,6 +9,7 @@
 #include "orbit/horizon_bound.h"
 #include "orbit/search.h"
 #include "tests/orbit/orbit_fixture.h"
+#include "tests/orbit/reference_search.h"
 
 namespace zeq {
 namespace {
@@ -23,7 +24,9 @@ const test::Elements kPolarLeo{"POLAR", 2026, 320.5f, 98.0f, 200.0f, 0.0012f, 90
 // One satellite seen from one station, at 27 November 2026.
 struct Scene {
   std::unique_ptr<State> z;
-  Scene(const test::Elements& elements, float lat, float lon) : z(test::MakeState()) {
+  Scene(const test::Elements& elements, float lat, float lon, OrbitModel model = OrbitModel::Kepler)
+      : z(test::MakeState()) {
+    z->Set.Model = model;
     z->CurrentSatellite = test::AddSatellite(*z, elements);
     PrepareSatellites(*z);
     PrepareSatelliteEpoch(*z);
@@ -157,6 +160,35 @@ TEST(HorizonBound, NoBoundForOrbitsThatSweepTheSky) {
         s.StartAt(t);
         EXPECT_FALSE(StaysBelowHorizon(*s.z, kSpanDays)) << e.name << " " << lat;
         EXPECT_FALSE(StaysAboveHorizon(*s.z, kSpanDays)) << e.name << " " << lat;
+      }
+    }
+  }
+}
+
+TEST(HorizonBound, NotUsedUnderSgp4) {
+  // The bound knows the Keplerian orbit only: under SGP4 every search steps through its
+  // samples, with the bound asked for or not, and finds what whole samples find, also
+  // where the Keplerian model's bound ends searches at once (geostationary, far north).
+  const test::Elements geo = test::ShippedElements("ES'HAIL 2");
+  const test::Elements iss = test::ShippedElements("ISS");
+  const struct {
+    const test::Elements& elements;
+    float lat, lon;
+  } cases[] = {{geo, 0, 30}, {geo, 52, -120}, {iss, 52, 5}, {iss, 78, 15.6f}, {kMolniya, 52, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.elements.name << " " << c.lat);
+    Scene s(c.elements, c.lat, c.lon, OrbitModel::Sgp4);
+    for (float t : {0.0137f, 0.61f, 1.3f}) {
+      s.StartAt(t);
+      const float aos = test::ReferenceCrossing(*s.z, [](float e) { return e >= 0; });
+      const float los = aos >= 0 ? test::ReferenceCrossing(*s.z, [](float e) { return e <= 0; }) : 0;
+      s.StartAt(t);
+      const float setFromStart = test::ReferenceCrossing(*s.z, [](float e) { return e <= 0; });
+      for (SearchBound bound : {SearchBound::Used, SearchBound::Skipped}) {
+        const auto r = s.Search(t, bound);
+        EXPECT_EQ(r.aos, aos);
+        EXPECT_EQ(r.losAfterAos, los);
+        EXPECT_EQ(r.los, setFromStart);
       }
     }
   }
