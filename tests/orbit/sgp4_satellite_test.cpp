@@ -1,0 +1,104 @@
+// The SGP4 model behind PropagateSatellite: the shared state it fills, and its faults.
+#include "orbit/sgp4_satellite.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "orbit/calendar.h"
+#include "orbit/propagate.h"
+#include "orbit/sgp4.h"
+#include "tests/orbit/orbit_fixture.h"
+#include "tests/support/harness.h"
+
+namespace zeq {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+TEST(Sgp4Satellite, FillsTheStateFromTemeThroughSiderealTime) {
+  for (const char* name : {"ISS", "PHASE 3B"}) {  // SGP4 and SDP4
+    SCOPED_TRACE(name);
+    auto kepler = test::MakeState();
+    auto sgp4 = test::MakeState();
+    sgp4->Set.Model = OrbitModel::Sgp4;
+    for (State* z : {kepler.get(), sgp4.get()}) {
+      z->CurrentSatellite = test::AddSatellite(*z, test::ShippedElements(name));
+      z->Current().Bstar = 0.10559e-3;
+      PrepareSatellites(*z);
+      PrepareSatelliteEpoch(*z);
+    }
+    const Satellite& s = sgp4->Current();
+    for (double hours : {-30.0, -0.5, 0.0, 7.25, 40.0}) {
+      SCOPED_TRACE(hours);
+      for (State* z : {kepler.get(), sgp4.get()}) {
+        z->Time.CurrentDayNumber = s.EpochDayNumber;
+        z->Time.CurrentDayFraction = static_cast<float>(s.EpochDay + hours / 24);
+        PropagateSatellite(*z);
+      }
+      const SatState& k = kepler->Sat;
+      const SatState& m = sgp4->Sat;
+      // The model's own TEME state, and the Earth-fixed one through GMST.
+      Sgp4Record record = sgp4->Sgp4;
+      Sgp4State teme;
+      const double minutes = ((static_cast<double>(sgp4->Time.CurrentDayNumber) - s.EpochDayNumber) +
+                              (static_cast<double>(sgp4->Time.CurrentDayFraction) - s.EpochDay)) *
+                             1440;
+      ASSERT_EQ(Sgp4Propagate(record, minutes, teme), Sgp4Fault::None);
+      const double julian = kJulianDate1950 + (static_cast<double>(sgp4->Time.CurrentDayNumber) -
+                                               DayNumber(1950, 1, 0)) +
+                            sgp4->Time.CurrentDayFraction;
+      const double g = GreenwichMeanSiderealTime(julian);
+      EXPECT_FLOAT_EQ(m.SatCelestial[0], static_cast<float>(teme.Position[0]));
+      EXPECT_FLOAT_EQ(m.VelocityCelestial[2], static_cast<float>(teme.Velocity[2]));
+      // Within the floats the state holds (7 digits).
+      const double km = 1e-6 * m.SatDistance;
+      EXPECT_NEAR(m.SatPosition[0], teme.Position[0] * std::cos(g) + teme.Position[1] * std::sin(g), km);
+      EXPECT_NEAR(m.SatPosition[1], -teme.Position[0] * std::sin(g) + teme.Position[1] * std::cos(g), km);
+      EXPECT_NEAR(m.SatVelocity[0], teme.Velocity[0] * std::cos(g) + teme.Velocity[1] * std::sin(g), 1e-6);
+      EXPECT_NEAR(m.SatDistance, std::hypot(m.SatPosition[0], m.SatPosition[1], m.SatPosition[2]), km);
+      EXPECT_NEAR(m.GreenwichHourAngle, g, 1e-6);
+      // The counts the reports print follow the Keplerian model's conventions: the same
+      // days since epoch and orbit number, the mean anomaly's sign before the perigee
+      // that precedes the epoch, and sidereal time within a hundredth of a degree.
+      EXPECT_FLOAT_EQ(m.DaysSinceEpoch, k.DaysSinceEpoch);
+      EXPECT_EQ(m.OrbitNumber, k.OrbitNumber);
+      EXPECT_NEAR(std::remainder(m.MeanAnomalyNow - k.MeanAnomalyNow, 2 * kPi), 0, 0.02);
+      EXPECT_EQ(m.MeanAnomalyNow < 0, k.MeanAnomalyNow < 0);
+      EXPECT_NEAR(std::remainder(m.GreenwichHourAngle - k.GreenwichHourAngle, 2 * kPi), 0, 1e-4);
+      // The two models agree on where the satellite is within a hundredth of its distance.
+      EXPECT_LT(std::hypot(m.SatPosition[0] - k.SatPosition[0], m.SatPosition[1] - k.SatPosition[1],
+                           m.SatPosition[2] - k.SatPosition[2]),
+                0.01 * m.SatDistance);
+    }
+  }
+}
+
+TEST(Sgp4Satellite, AFaultIsToldOncePerSatelliteAndNoNumberPrinted) {
+  // A set of the verification run that decays within an hour, beside ISS long before
+  // its epoch (SGP4 has decayed it going backwards): the AOS/LOS table tells each once
+  // and lists neither with a time.
+  test::Sandbox box;
+  box.WriteStandardFiles("");
+  box.Write("zeq.ini", std::string(test::kDefaultIni) + "SGP4\n");
+  box.Write("mode.dat", test::ReadSourceFile("sample/zeq/mode.dat"));
+  box.Write("nasa.dat",
+            "ISS\n"
+            "1 25544U 98067A   26329.13827942  .00005490  00000+0  10559-3 0  9998\n"
+            "2 25544  51.6318 223.5847 0007441  62.8824 297.2922 15.49581740596707\n"
+            "DECAYING\n"
+            "1 28872U 05037B   05333.02012661  .25992681  00000-0  24476-3 0  1534\n"
+            "2 28872  96.4736 157.9986 0303955 244.0492 110.6523 16.46015938 10708\n");
+  const test::RunResult r = box.Run({"a"}, UtcInstant(2005, 12, 1, 12, 0, 0));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out,
+            "        Sat       AOS            LOS\n"
+            " SGP4 gives no position of ISS at 2005-12-01 12:00:00 UTC: decayed\n"
+            "          ISS Rise/Set Time > 2 Days from now!!\n"
+            " SGP4 gives no position of DECAYING at 2005-12-01 12:00:00 UTC: mean eccentricity out of range\n"
+            "     DECAYING Rise/Set Time > 2 Days from now!!\n");
+}
+
+}  // namespace
+}  // namespace zeq
