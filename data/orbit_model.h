@@ -22,6 +22,7 @@ struct Sgp4Record {
   double Bstar, Ecco, Inclo, Nodeo, Argpo, Mo;
   double NoKozai;    // mean motion of the set, rad/min
   double No;         // the recovered (un-Kozai'd) mean motion, rad/min
+  double AxisOfNo;   // the semi-major axis of that mean motion, Earth radii
   double Gsto;       // sidereal time at the epoch, rad
 
   bool Keplerian;    // a "sun" pseudo-satellite: no SGP4 set, the Keplerian model propagates it

@@ -475,6 +475,7 @@ Sgp4Fault Sgp4Initialise(const Sgp4Elements& el, Sgp4Record& r) {
   r.No = r.NoKozai / (1.0 + del);
 
   const double ao = std::pow(kXke / r.No, kTwoThirds);
+  r.AxisOfNo = ao;
   const double sinio = std::sin(r.Inclo);
   const double po = ao * omeosq;
   const double con42 = 1.0 - 5.0 * cosio2;
@@ -591,7 +592,8 @@ Sgp4Fault Sgp4Propagate(Sgp4Record& r, double t, Sgp4State& out) {
   if (r.DeepSpace) DeepSpaceSecular(r, t, m);
   if (m.nm <= 0) return Sgp4Fault::MeanMotion;
 
-  const double am = std::pow(kXke / m.nm, kTwoThirds) * tempa * tempa;
+  // The semi-major axis of the mean motion is the epoch's unless a resonance moved it.
+  const double am = (m.nm == r.No ? r.AxisOfNo : std::pow(kXke / m.nm, kTwoThirds)) * tempa * tempa;
   const double nm = kXke / std::pow(am, 1.5);
   double em = m.em - tempe;
   if (em >= 1.0 || em < -0.001) return Sgp4Fault::Eccentricity;
@@ -627,9 +629,10 @@ Sgp4Fault Sgp4Propagate(Sgp4Record& r, double t, Sgp4State& out) {
   }
 
   // Long-period periodics.
-  const double axnl = ep * std::cos(argpp);
+  const double cw = std::cos(argpp), sw = std::sin(argpp);
+  const double axnl = ep * cw;
   double temp = 1.0 / (am * (1.0 - ep * ep));
-  const double aynl = ep * std::sin(argpp) + temp * aycof;
+  const double aynl = ep * sw + temp * aycof;
   const double xl = mp + argpp + nodep + temp * xlcof * axnl;
 
   // Kepler's equation for the eccentric longitude, with the step held to 0.95 rad.
@@ -684,6 +687,12 @@ Sgp4Fault Sgp4Propagate(Sgp4Record& r, double t, Sgp4State& out) {
   out.Velocity[0] = (mvt * ux + rvdot * vx) * kmPerSecond;
   out.Velocity[1] = (mvt * uy + rvdot * vy) * kmPerSecond;
   out.Velocity[2] = (mvt * uz + rvdot * vz) * kmPerSecond;
+  const double node[3] = {cnod, snod, 0}, ahead[3] = {xmx, xmy, sini}, normal[3] = {sini * snod, -sini * cnod, cosi};
+  for (int k = 0; k < 3; ++k) {
+    out.Plane[k][0] = cw * node[k] + sw * ahead[k];
+    out.Plane[k][1] = -sw * node[k] + cw * ahead[k];
+    out.Plane[k][2] = normal[k];
+  }
   out.MeanAnomaly = mp < 0 ? mp + kTwoPi : mp;
   out.ArgPerigee = argpp;
   out.Raan = nodep;

@@ -43,6 +43,9 @@ struct Sgp4State {
   double ArgPerigee;   // rad
   double Raan;         // rad
   double Inclination;  // rad
+  // The orbit-plane frame in TEME: rows X, Y, Z, columns toward the perigee, 90 degrees
+  // ahead of it and along the orbit normal (the node and inclination of the instant).
+  double Plane[3][3];
 };
 
 // Derives the model's constants from a set and propagates it to the epoch, which tells

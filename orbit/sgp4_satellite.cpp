@@ -117,9 +117,9 @@ bool PropagateSgp4Satellite(State& z) {
   out.SatDistance = F(std::sqrt(st.Position[0] * st.Position[0] + st.Position[1] * st.Position[1] +
                                 st.Position[2] * st.Position[2]));
 
-  // The orbit-plane frame of the mean elements carries the antenna direction.
-  PlaneToCelestialRotation(std::cos(st.ArgPerigee), std::sin(st.ArgPerigee), std::cos(st.Raan), std::sin(st.Raan),
-                           std::cos(st.Inclination), std::sin(st.Inclination), out.PlaneToCelestial);
+  // The orbit-plane frame carries the antenna direction.
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k) out.PlaneToCelestial[r][k] = F(st.Plane[r][k]);
   double attitude[3];
   for (int r = 0; r < 3; ++r) {
     attitude[r] = static_cast<double>(out.PlaneToCelestial[r][0]) * s.AttitudeVector[0] +
