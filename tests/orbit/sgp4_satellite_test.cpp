@@ -9,6 +9,7 @@
 #include "orbit/calendar.h"
 #include "orbit/propagate.h"
 #include "orbit/sgp4.h"
+#include "platform/keyboard.h"
 #include "tests/orbit/orbit_fixture.h"
 #include "tests/support/harness.h"
 
@@ -78,7 +79,7 @@ TEST(Sgp4Satellite, FillsTheStateFromTemeThroughSiderealTime) {
 TEST(Sgp4Satellite, AFaultIsToldOncePerSatelliteAndNoNumberPrinted) {
   // A set of the verification run that decays within an hour, beside ISS long before
   // its epoch (SGP4 has decayed it going backwards): the AOS/LOS table tells each once
-  // and lists neither with a time.
+  // and lists neither with a time; the live table shows no figures for them.
   test::Sandbox box;
   box.WriteStandardFiles("");
   box.Write("zeq.ini", std::string(test::kDefaultIni) + "SGP4\n");
@@ -98,6 +99,16 @@ TEST(Sgp4Satellite, AFaultIsToldOncePerSatelliteAndNoNumberPrinted) {
             "          ISS Rise/Set Time > 2 Days from now!!\n"
             " SGP4 gives no position of DECAYING at 2005-12-01 12:00:00 UTC: mean eccentricity out of range\n"
             "     DECAYING Rise/Set Time > 2 Days from now!!\n");
+  // The live table of all satellites gives their rows the reason instead of figures.
+  ScriptedKeyboard keys(1);
+  const test::RunResult live = box.Run({"R"}, UtcInstant(2005, 12, 1, 12, 0, 0), "", &keys);
+  ASSERT_EQ(live.status, 0) << live.out;
+  EXPECT_NE(live.out.find("\n  no position from SGP4: decayed                                      ISS\n"),
+            std::string::npos)
+      << live.out;
+  EXPECT_NE(live.out.find("\n  no position from SGP4: mean eccentricity out of range          DECAYING\n"),
+            std::string::npos)
+      << live.out;
 }
 
 }  // namespace
