@@ -109,6 +109,18 @@ TEST(Sgp4Satellite, AFaultIsToldOncePerSatelliteAndNoNumberPrinted) {
   EXPECT_NE(live.out.find("\n  no position from SGP4: mean eccentricity out of range          DECAYING\n"),
             std::string::npos)
       << live.out;
+  // The eclipse list over the whole orbit has no step for it, the live mutual view
+  // says why.
+  const std::time_t later = UtcInstant(2005, 12, 1, 12, 0, 0);
+  const test::RunResult eclipses = box.Run({"E", "DECAYING"}, later, "\n\n1\n10\n\n");
+  ASSERT_EQ(eclipses.status, 0) << eclipses.out;
+  EXPECT_NE(eclipses.out.find(" No eclipses found during the time interval!!\n"), std::string::npos) << eclipses.out;
+  ScriptedKeyboard quit(0, std::string(40, ' ') + "q");
+  const test::RunResult mutual = box.Run({"M", "DECAYING"}, later, "", &quit);
+  ASSERT_EQ(mutual.status, 0) << mutual.out;
+  EXPECT_NE(mutual.out.find(" Real Time Mutual for: DECAYING  no position from SGP4: mean eccentricity out of range\n"),
+            std::string::npos)
+      << mutual.out;
 }
 
 }  // namespace
