@@ -146,4 +146,16 @@ bool Sgp4MeanOrbit(const State& z, int index, double* semiMajorAxis, double* per
   return true;
 }
 
+bool Sgp4OrbitPlane(const State& z, double days, float (&plane)[3][3]) {
+  const Satellite& s = z.SatelliteTable[z.CurrentSatellite];
+  if (PrefixEqualNoCase(s.Name, "sun", 3)) return false;
+  Sgp4Record record;
+  Sgp4Initialise(ElementsOf(z, s), record);
+  Sgp4State st;
+  if (Sgp4Propagate(record, days * 1440.0, st) != Sgp4Fault::None) return false;
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k) plane[r][k] = F(st.Plane[r][k]);
+  return true;
+}
+
 }  // namespace zeq

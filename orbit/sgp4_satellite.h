@@ -20,4 +20,9 @@ bool PropagateSgp4Satellite(State& z);
 // pseudo-satellite, which keeps the Keplerian figures.
 bool Sgp4MeanOrbit(const State& z, int index, double* semiMajorAxis, double* periodMinutes);
 
+// The orbit-plane frame (rows X, Y, Z of TEME; columns toward perigee, ahead, normal)
+// of the current satellite `days` after its epoch, under SGP4. False, with nothing
+// written, for a "sun" pseudo-satellite and where SGP4 has no state.
+bool Sgp4OrbitPlane(const State& z, double days, float (&plane)[3][3]);
+
 }  // namespace zeq

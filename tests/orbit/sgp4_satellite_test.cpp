@@ -10,6 +10,7 @@
 #include "orbit/propagate.h"
 #include "orbit/sgp4.h"
 #include "platform/keyboard.h"
+#include "sky/attitude.h"
 #include "tests/orbit/orbit_fixture.h"
 #include "tests/support/harness.h"
 
@@ -74,6 +75,38 @@ TEST(Sgp4Satellite, FillsTheStateFromTemeThroughSiderealTime) {
                 0.01 * m.SatDistance);
     }
   }
+}
+
+TEST(Sgp4Satellite, AttitudeFramesFollowTheSgp4OrbitPlane) {
+  // The spin-axis frames of j and J: under SGP4 the orbit normal is that of the
+  // propagated state (r x v), a few days on; the Keplerian drift is near it but not it.
+  auto z = test::MakeState();
+  z->Set.Model = OrbitModel::Sgp4;
+  z->CurrentSatellite = test::AddSatellite(*z, test::ShippedElements("ISS"));
+  PrepareSatellites(*z);
+  PrepareSatelliteEpoch(*z);
+  const Satellite& s = z->Current();
+  const double day = s.EpochDayNumber + 3;
+  z->Time.CurrentDayNumber = static_cast<float>(day);
+  z->Time.CurrentDayFraction = 0;
+  PropagateSatellite(*z);
+  const float(&r)[3] = z->Sat.SatCelestial;
+  const float(&v)[3] = z->Sat.VelocityCelestial;
+  const double h[3] = {static_cast<double>(r[1]) * v[2] - static_cast<double>(r[2]) * v[1],
+                       static_cast<double>(r[2]) * v[0] - static_cast<double>(r[0]) * v[2],
+                       static_cast<double>(r[0]) * v[1] - static_cast<double>(r[1]) * v[0]};
+  const double hn = std::hypot(h[0], h[1], h[2]);
+  auto angleToNormal = [&](const float(&plane)[3][3]) {
+    const double c = (h[0] * plane[0][2] + h[1] * plane[1][2] + h[2] * plane[2][2]) / hn;
+    return std::acos(std::fmin(1.0, c)) * 180 / kPi;
+  };
+  float sgp4Plane[3][3], keplerPlane[3][3];
+  OrbitPlaneAt(*z, day, sgp4Plane);
+  z->Set.Model = OrbitModel::Kepler;
+  OrbitPlaneAt(*z, day, keplerPlane);
+  EXPECT_LT(angleToNormal(sgp4Plane), 0.02);
+  EXPECT_LT(angleToNormal(keplerPlane), 0.5);
+  EXPECT_GT(angleToNormal(keplerPlane), angleToNormal(sgp4Plane));
 }
 
 TEST(Sgp4Satellite, AFaultIsToldOncePerSatelliteAndNoNumberPrinted) {
