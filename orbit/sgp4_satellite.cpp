@@ -100,6 +100,12 @@ bool PropagateSgp4Satellite(State& z) {
       out.SatPosition[r] = out.SatVelocity[r] = out.SatAttitude[r] = 0;
     }
     out.SatDistance = 1e-3f;  // not zero: the squint divides by it
+    // Nothing of another satellite or instant stays behind: the epoch's mean anomaly,
+    // node and perigee, and the revolution number of the set.
+    out.MeanAnomalyNow = s.MeanAnomaly;
+    out.OrbitNumber = s.EpochRev;
+    out.ArgPerigeeNow = s.ArgOfPerigee;
+    out.RaanNow = s.Raan;
     return true;
   }
 
