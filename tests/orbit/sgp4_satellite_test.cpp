@@ -142,8 +142,8 @@ TEST(Sgp4Satellite, AFaultIsToldOncePerSatelliteAndNoNumberPrinted) {
   EXPECT_NE(live.out.find("\n  no position from SGP4: mean eccentricity out of range          DECAYING\n"),
             std::string::npos)
       << live.out;
-  // The eclipse list over the whole orbit has no step for it, the live mutual view
-  // says why.
+  // The eclipse list over the whole orbit has no step for it; the live mutual view and
+  // the station control's display say why.
   const std::time_t later = UtcInstant(2005, 12, 1, 12, 0, 0);
   const test::RunResult eclipses = box.Run({"E", "DECAYING"}, later, "\n\n1\n10\n\n");
   ASSERT_EQ(eclipses.status, 0) << eclipses.out;
@@ -154,6 +154,13 @@ TEST(Sgp4Satellite, AFaultIsToldOncePerSatelliteAndNoNumberPrinted) {
   EXPECT_NE(mutual.out.find(" Real Time Mutual for: DECAYING  no position from SGP4: mean eccentricity out of range\n"),
             std::string::npos)
       << mutual.out;
+  box.Write("station.ini", "rotator none\nradio none\n");
+  ScriptedKeyboard once(1);
+  const test::RunResult track = box.Run({"t", "DECAYING"}, later, "", &once);
+  ASSERT_EQ(track.status, 0) << track.out;
+  EXPECT_NE(track.out.find("\n  no position from SGP4: mean eccentricity out of range          DECAYING\n"),
+            std::string::npos)
+      << track.out;
 }
 
 }  // namespace
