@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "orbit/calendar.h"
@@ -75,6 +76,23 @@ TEST(Sgp4Satellite, FillsTheStateFromTemeThroughSiderealTime) {
                 0.01 * m.SatDistance);
     }
   }
+}
+
+TEST(Sgp4Satellite, TheSunsPseudoSatelliteKeepsTheKeplerianModel) {
+  // A "sun" set is no SGP4 element set: both models give it the same state.
+  const test::Elements sun{"Sun (pseudo)", 2026, 320.5, 23.44f, 0, 0.0167f, 282.9f, 10.0f, 0.0027379, 0, 1};
+  auto kepler = test::MakeState();
+  auto sgp4 = test::MakeState();
+  sgp4->Set.Model = OrbitModel::Sgp4;
+  for (State* z : {kepler.get(), sgp4.get()}) {
+    z->CurrentSatellite = test::AddSatellite(*z, sun);
+    PrepareSatellites(*z);
+    PrepareSatelliteEpoch(*z);
+    test::SetInstant(*z, 2026, 11, 27, 6);
+    PropagateSatellite(*z);
+  }
+  EXPECT_EQ(std::memcmp(&kepler->Sat, &sgp4->Sat, sizeof(SatState)), 0);
+  EXPECT_EQ(sgp4->Sgp4Fault, 0);
 }
 
 TEST(Sgp4Satellite, AttitudeFramesFollowTheSgp4OrbitPlane) {
