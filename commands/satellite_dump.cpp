@@ -4,6 +4,7 @@
 
 #include "orbit/clock_state.h"
 #include "platform/visible_text.h"
+#include "orbit/sgp4_satellite.h"
 
 namespace zeq {
 
@@ -24,12 +25,14 @@ void DumpSatellites(State& z) {
   const double earthRadius = z.C.EarthRadius;
   for (int i = 0; i <= z.SatelliteLast; ++i) {
     const Satellite& s = z.SatelliteTable[i];
-    const double a = s.SemiMajorAxis;
+    double a = s.SemiMajorAxis;
+    double period = s.PeriodMinutes;
+    if (z.Set.Model == OrbitModel::Sgp4) Sgp4MeanOrbit(z, i, &a, &period);
     const double e = s.Eccentricity;
     std::fprintf(out, " %2d %9.4f % 4.0f % 4.0f", s.ModeCount, s.BeaconFrequency * 1e-6, s.AttitudeLon * degrees,
                  s.AttitudeLat * degrees);
     std::fprintf(out, " % 9.1f % 9.1f   % 7.1f", a * (1 + e) - earthRadius, a * (1 - e) - earthRadius,
-                 static_cast<double>(s.PeriodMinutes));
+                 period);
     std::fprintf(out, " % 8.5f", e);
     std::fprintf(out, " % 6.2f", (today - s.EpochDayNumber) - s.EpochDay);
     std::fprintf(out, " %s \n", Visible(s.Name).c_str());

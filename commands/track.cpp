@@ -14,6 +14,7 @@
 #include "data/station.h"
 #include "orbit/clock_state.h"
 #include "orbit/observer.h"
+#include "orbit/sgp4.h"
 #include "platform/clock.h"
 #include "platform/line_link.h"
 #include "platform/text.h"
@@ -123,22 +124,27 @@ class Tracker {
     PrintTimeLines(z_);
     std::fputs("  Az    El    Range Squnt  Doppler  MA    Mode Sun Status AOS--LOS\n", out);
     const LiveValues& v = live_;
-    std::fprintf(out, " %4.0f %4.0f", v.azimuth, v.elevation);
-    std::fputs(v.rangeRate >= 0 ? " v" : " ^", out);
-    std::fprintf(out, " %6.0f %4.0f", v.range, v.squint);
-    std::fprintf(out, " %+8.0f", -nominalDown_ * v.rangeRate / kLightKmPerSecond);
-    std::fprintf(out, "  %5.1f   %s%s", v.meanAnomaly, v.mode, v.sun);
-    long left = 48 * 3600;
-    if (v.aboveMask && pass_.found) left = static_cast<long>(pass_.los - now_);
-    else if (pass_.found) left = static_cast<long>(pass_.aos - now_);
-    std::fprintf(out, "%s %02ld:%02ld:%02ld", v.aboveMask ? " -LOS-" : "  aos ", left / 3600, left / 60 % 60,
-                 left % 60);
-    std::fprintf(out, " %12s\n", name);
+    if (v.sgp4Fault != 0) {  // no position from SGP4: the reason instead of the figures
+      std::fprintf(out, "  no position from SGP4: %-35s %12s\n", Sgp4FaultText(static_cast<Sgp4Fault>(v.sgp4Fault)),
+                   name);
+    } else {
+      std::fprintf(out, " %4.0f %4.0f", v.azimuth, v.elevation);
+      std::fputs(v.rangeRate >= 0 ? " v" : " ^", out);
+      std::fprintf(out, " %6.0f %4.0f", v.range, v.squint);
+      std::fprintf(out, " %+8.0f", -nominalDown_ * v.rangeRate / kLightKmPerSecond);
+      std::fprintf(out, "  %5.1f   %s%s", v.meanAnomaly, v.mode, v.sun);
+      long left = 48 * 3600;
+      if (v.aboveMask && pass_.found) left = static_cast<long>(pass_.los - now_);
+      else if (pass_.found) left = static_cast<long>(pass_.aos - now_);
+      std::fprintf(out, "%s %02ld:%02ld:%02ld", v.aboveMask ? " -LOS-" : "  aos ", left / 3600, left / 60 % 60,
+                   left % 60);
+      std::fprintf(out, " %12s\n", name);
 
-    std::fprintf(out, " Range rate %+7.3f km/s  Downlink %.0f Hz", v.rangeRate,
-                 c_.downlinkDoppler ? DownlinkAtGround(nominalDown_ + radio_.dial, v.rangeRate) : nominalDown_ + radio_.dial);
-    if (c_.uplink > 0) std::fprintf(out, "  Uplink %.0f Hz", UplinkAtRate(v.rangeRate));
-    std::fputs("\n", out);
+      std::fprintf(out, " Range rate %+7.3f km/s  Downlink %.0f Hz", v.rangeRate,
+                   c_.downlinkDoppler ? DownlinkAtGround(nominalDown_ + radio_.dial, v.rangeRate) : nominalDown_ + radio_.dial);
+      if (c_.uplink > 0) std::fprintf(out, "  Uplink %.0f Hz", UplinkAtRate(v.rangeRate));
+      std::fputs("\n", out);
+    }
     if (pass_.found) {
       const std::tm a = UtcTime(pass_.aos), l = UtcTime(pass_.los);
       std::fprintf(out, " Pass AOS %02d:%02d:%02d LOS %02d:%02d:%02d max el %3.0f", a.tm_hour, a.tm_min, a.tm_sec,

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -183,6 +184,32 @@ bool ColumnField(const char* line, int lineOfSet, int first, int last, const Fie
   return false;
 }
 
+// The eight columns from `first` in the form of the drag term and of the second
+// derivative of the mean motion: a sign or blank, five digits after an implied decimal
+// point, the exponent's sign and digit (" 28098-4" is 0.28098e-4). All blank reads as 0.
+bool ExponentColumns(const char* line, int lineOfSet, int first, const char* what, double* value, SetFault* fault) {
+  const char* c = line + first - 1;
+  if (std::strspn(c, " ") >= 8) {
+    *value = 0;
+    return true;
+  }
+  bool good = (c[0] == ' ' || c[0] == '+' || c[0] == '-') && (c[6] == '+' || c[6] == '-') &&
+              std::isdigit(static_cast<unsigned char>(c[7]));
+  long digits = 0;
+  for (int i = 1; i <= 5 && good; ++i) {
+    good = std::isdigit(static_cast<unsigned char>(c[i]));
+    digits = digits * 10 + (c[i] - '0');
+  }
+  if (!good) {
+    fault->line = lineOfSet;
+    std::snprintf(fault->text, sizeof fault->text, "has a bad %s (columns %d-%d)", what, first, first + 7);
+    return false;
+  }
+  const int exponent = (c[6] == '-' ? -1 : 1) * (c[7] - '0');
+  *value = (c[0] == '-' ? -1.0 : 1.0) * static_cast<double>(digits) * 1e-5 * std::pow(10.0, exponent);
+  return true;
+}
+
 bool CheckLineShape(const char* line, int lineOfSet, SetFault* fault) {
   fault->line = lineOfSet;
   if (!IsElementLine(line, static_cast<char>('0' + lineOfSet))) {
@@ -200,7 +227,7 @@ bool CheckLineShape(const char* line, int lineOfSet, SetFault* fault) {
 // Reads a set's two element lines into s, every field by its columns; false (with the
 // fault) when a line is not an element line or a field is not a number in its range.
 bool ParseTwoLineSet(Satellite& s, const char* line1, const char* line2, SetFault* fault) {
-  double catalog = 0, year = 0, day = 0, decay = 0, elementSet = 0;
+  double catalog = 0, year = 0, day = 0, decay = 0, elementSet = 0, decayDdot = 0, bstar = 0;
   double catalog2 = 0, inclination = 0, raan = 0, eccentricity = 0, perigee = 0, anomaly = 0, meanMotion = 0,
          rev = 0;
   const bool good =
@@ -208,6 +235,8 @@ bool ParseTwoLineSet(Satellite& s, const char* line1, const char* line2, SetFaul
       ColumnField(line1, 1, 19, 20, kEpochYearRule, &year, fault) &&
       ColumnField(line1, 1, 21, 32, kEpochDayRule, &day, fault) &&
       ColumnField(line1, 1, 34, 43, kDecayRule, &decay, fault) &&
+      ExponentColumns(line1, 1, 45, "second derivative of the mean motion", &decayDdot, fault) &&
+      ExponentColumns(line1, 1, 54, "drag term", &bstar, fault) &&
       ColumnField(line1, 1, 65, 68, kElementSetRule, &elementSet, fault) && CheckLineShape(line2, 2, fault) &&
       ColumnField(line2, 2, 3, 7, kCatalogRule, &catalog2, fault) &&
       ColumnField(line2, 2, 9, 16, kInclinationRule, &inclination, fault) &&
@@ -227,6 +256,8 @@ bool ParseTwoLineSet(Satellite& s, const char* line1, const char* line2, SetFaul
   s.EpochYear = FullEpochYear(static_cast<int>(year));
   s.EpochDay = day;
   s.DecayRate = static_cast<float>(decay);
+  s.MeanMotionDdot = decayDdot;
+  s.Bstar = bstar;
   s.ElementSetNumber = static_cast<int16_t>(elementSet);
   s.Inclination = static_cast<float>(inclination);
   s.Raan = static_cast<float>(raan);
@@ -430,6 +461,9 @@ void ReadVerboseFile(State& z, FILE* f) {
       Satellite& s = z.SatelliteTable[z.SatelliteLast];
       std::sscanf(line, "%*s %39s", s.Name);
       SetNewSatelliteDefaults(z, z.SatelliteLast);
+      // The keyword format has no drag term: SGP4 propagates these sets without drag.
+      s.Bstar = 0;
+      s.MeanMotionDdot = 0;
       continue;
     }
     if (z.SatelliteLast < 0) Fatal(" KeyWord before the first Satellite: line: %s\n", Visible(line).c_str());

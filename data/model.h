@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/orbit_model.h"
 #include "platform/files.h"
 
 namespace zeq {
@@ -60,6 +61,9 @@ struct Satellite {
   char Name[kNameRoom];       // NUL-terminated, at most 39 characters
   int16_t EpochDayDecimals;   // decimals of the epoch day as read (verbose file), digits
   int16_t MeanMotionDecimals; // decimals of the mean motion as read (verbose file), digits
+  // What the SGP4 model reads and the Keplerian one does not (0 from the keyword format).
+  double Bstar;               // drag term, 1/Earth radii
+  double MeanMotionDdot;      // second derivative of the mean motion / 6, rev/day^3
 };
 
 struct ModeEntry {
@@ -126,6 +130,8 @@ struct Settings {
   float GainPair[2];           // dB
   float NoiseTemperaturePair[2];  // K
   float SignalReductionDb;     // dB
+  OrbitModel Model;            // line 12: the orbit model of every command
+  bool ModelNamed;             // line 12 named it (the help screen then says which)
 };
 
 struct ClockSnapshot {
@@ -298,6 +304,12 @@ struct State {
   int32_t RealTimeSearches = 0;  // AOS/LOS searches made by the real-time tables
   int16_t RealTimeRunning = 0;
 
+  // The SGP4 model of the satellite last propagated with it (Sgp4Satellite, -1 for
+  // none), and its fault at the last instant (0 for none).
+  Sgp4Record Sgp4{};
+  int16_t Sgp4Satellite = -1;
+  int16_t Sgp4Fault = 0;
+
   // Test seam: the most time steps one report walks or forecast prints (0: no limit);
   // a report that reaches it ends as if its span had ended. Fuzz targets bound their
   // work with it.
@@ -313,6 +325,7 @@ struct State {
   float MinLookAngleElevation[kMaxMinLookAngles]{};  // rad
 
   char LastActiveMode[kMaxSatellites][5]{};  // per satellite: the mode its schedule last gave
+  bool Sgp4FaultTold[kMaxSatellites]{};      // per satellite: a propagation fault was told this run
 
   // Real-time tables.
   int16_t ActiveList[kMaxSatellites]{};  // up to ActiveLast

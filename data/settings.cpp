@@ -2,6 +2,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "data/loaders.h"
 #include "platform/fatal.h"
@@ -63,6 +64,26 @@ void ParseLine(const std::string& path, const char* line, int lineNumber, double
   }
 }
 
+// Line 12, which may be missing or empty: the orbit model, by its first word without
+// regard to case. Anything else there stops the run, naming the word.
+void ReadOrbitModel(State& z, FILE* f, const std::string& path) {
+  z.Set.Model = OrbitModel::Kepler;
+  z.Set.ModelNamed = false;
+  if (!ReadFileLine(f, z.InputLine, kLineRoom - 1)) return;
+  const char* word = z.InputLine + std::strspn(z.InputLine, " \t");
+  const int length = static_cast<int>(std::strcspn(word, " \t\r\n"));
+  if (length == 0) return;
+  const auto is = [&](const char* name) {
+    return length == static_cast<int>(std::strlen(name)) && PrefixEqualNoCase(word, name, length);
+  };
+  if (is("sgp4")) {
+    z.Set.Model = OrbitModel::Sgp4;
+  } else if (!is("kepler")) {
+    Fatal(" Line 12 of %s names the orbit model %.*s: it must be sgp4 or kepler\n", path.c_str(), length, word);
+  }
+  z.Set.ModelNamed = true;
+}
+
 }  // namespace
 
 void ReadSettings(State& z) {
@@ -97,6 +118,7 @@ void ReadSettings(State& z) {
     s.NoiseTemperaturePair[i] = static_cast<float>(values[9][i]);
   }
   s.SignalReductionDb = static_cast<float>(10.0 * std::log10(static_cast<double>(static_cast<float>(values[10][0]))));
+  ReadOrbitModel(z, f, path);
 }
 
 }  // namespace zeq

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orbit/calendar.h"
+#include "orbit/sgp4_satellite.h"
 #include "platform/text.h"
 
 namespace zeq {
@@ -113,6 +114,7 @@ void PrepareSatellites(State& z) {
     s.DecayFactor = F(s.DecayRate * -2.0 / s.MeanMotion / 3.0);
     for (float& v : z.RealTimeTrack[i]) v = 0;
   }
+  z.Sgp4Satellite = -1;  // the SGP4 model is set up again from the new units
 }
 
 void PrepareSatelliteEpoch(State& z) {
@@ -136,8 +138,7 @@ void ComputeAttitudeVector(State& z) {
 }
 
 void PropagateSatellite(State& z) {
-  // Everything is read into locals first and written at the end, so that the stores into
-  // the shared state cannot hold up the arithmetic.
+  if (z.Set.Model == OrbitModel::Sgp4 && PropagateSgp4Satellite(z)) return;
   const Satellite& s = z.Current();
   const double twoPi = z.C.TwoPi;
   const double e = s.Eccentricity;

@@ -28,8 +28,10 @@ void WriteEclipses(State& z, float today, float lastDay, bool inViewOnly, Report
   PrepareObservers(z);
   PrepareSatelliteEpoch(z);
   ComputeAttitudeVector(z);
+  // A step without a position from SGP4 (z.Sgp4Fault, told once) is no eclipse.
   ConfirmGridReportSize(z, confirm, 0.0f, lastDay, kEclipseRowBytes, 1, [&] {
     PropagateSatellite(z);
+    if (z.Sgp4Fault != 0) return 0;
     ComputeLookAngles(z);
     UpdateSunIllumination(z);
     return std::strcmp(z.Sun.EclipseStatus, " ECL ") == 0 && z.Look.Elevation > threshold ? 1 : 0;
@@ -38,6 +40,7 @@ void WriteEclipses(State& z, float today, float lastDay, bool inViewOnly, Report
 
   WalkGrid(z, 0.0f, lastDay, [&] {
     PropagateSatellite(z);
+    if (z.Sgp4Fault != 0) return;
     ComputeLookAngles(z);
     UpdateSunIllumination(z);
     if (std::strcmp(z.Sun.EclipseStatus, " ECL ") != 0 || !(z.Look.Elevation > threshold)) return;

@@ -4,6 +4,7 @@
 
 #include "orbit/observer.h"
 #include "orbit/propagate.h"
+#include "orbit/sgp4.h"
 #include "reports/realtime.h"
 #include "sky/sun.h"
 #include "platform/visible_text.h"
@@ -35,6 +36,12 @@ void DrawMutualFrame(State& z, float fraction) {
   std::fputs("\n", out);
   z.Time.CurrentDayFraction = fraction;
   PropagateSatellite(z);
+  if (z.Sgp4Fault != 0) {  // no position from SGP4: the reason instead of the figures
+    std::fprintf(out, " Real Time Mutual for: %s  no position from SGP4: %s\n", z.Current().Name,
+                 Sgp4FaultText(static_cast<Sgp4Fault>(z.Sgp4Fault)));
+    std::fflush(out);
+    return;
+  }
   z.CurrentQth = 0;
   ComputeLookAngles(z);
   UpdateSunIllumination(z);

@@ -7,6 +7,7 @@
 #include "orbit/observer.h"
 #include "orbit/propagate.h"
 #include "orbit/search.h"
+#include "orbit/sgp4.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -193,6 +194,12 @@ void PrintStatus(State& z, int16_t satellite) {
 
 void PrintRow(State& z, int16_t variant, int16_t satellite) {
   FILE* out = z.ReportStream;
+  // SGP4 gave no position at this instant: the row says why instead of the figures.
+  if (z.Sgp4Fault != 0) {
+    std::fprintf(out, "  no position from SGP4: %-35s %12s\n", Sgp4FaultText(static_cast<Sgp4Fault>(z.Sgp4Fault)),
+                 z.SatelliteTable[satellite].Name);
+    return;
+  }
   const double degrees = z.C.DegreesPerRadian;
   UpdateSunIllumination(z);
   std::fprintf(out, " %4.0f %4.0f", z.Look.Azimuth * degrees, z.Look.Elevation * degrees);

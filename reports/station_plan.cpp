@@ -81,6 +81,7 @@ LiveValues LiveAtSecond(State& z, std::time_t t) {
   LookAtSecond(z, t);
   const double degrees = z.C.DegreesPerRadian;
   LiveValues v{};
+  v.sgp4Fault = z.Sgp4Fault;
   v.aboveMask = AboveHorizonMask(z);
   UpdateSunIllumination(z);
   v.azimuth = z.Look.Azimuth * degrees;

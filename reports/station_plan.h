@@ -40,6 +40,7 @@ struct LiveValues {
   char mode[5];
   char sun[6];
   bool aboveMask;     // above the home station's horizon mask
+  int16_t sgp4Fault;  // SGP4 gave no position at that second (its fault), 0 when it did
 };
 
 // Sets the current time to the whole second t (UTC) and computes the current satellite

@@ -113,6 +113,14 @@ void ShowHelpScreens(State& z) {
     std::fputs(" GroundTrace is", out);
     std::fputs(z.Set.GroundTrace ? " on\n" : " off\n", out);
   }
+  // Only a settings file that names the orbit model shows it: without line 12 the
+  // screen stays as it was.
+  if (z.Set.ModelNamed) {
+    std::fputs("\n", out);
+    std::fputs(z.Set.Model == OrbitModel::Sgp4 ? " Orbit model is SGP4/SDP4 (zeq.ini line 12)\n"
+                                                : " Orbit model is Keplerian (zeq.ini line 12)\n",
+               out);
+  }
 }
 
 }  // namespace zeq

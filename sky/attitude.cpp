@@ -4,6 +4,7 @@
 
 #include "orbit/constants.h"
 #include "orbit/propagate.h"
+#include "orbit/sgp4_satellite.h"
 #include "sky/sun.h"
 
 namespace zeq {
@@ -34,6 +35,7 @@ float QuadrantAngle(float y, float x) {
 void OrbitPlaneAt(const State& z, double dayNumber, float (&r)[3][3]) {
   const Satellite& s = z.SatelliteTable[z.CurrentSatellite];
   const double delta = DaysFromEpoch(z, dayNumber);
+  if (z.Set.Model == OrbitModel::Sgp4 && Sgp4OrbitPlane(z, delta, r)) return;
   const double w = F(s.ArgOfPerigee + s.PerigeeRate * delta);
   const double q = F(s.Raan + s.RaanRate * delta);
   const double cw = F(std::cos(w)), sw = F(std::sin(w));

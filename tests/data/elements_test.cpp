@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <regex>
@@ -53,6 +54,8 @@ TEST(TwoLineElements, RealSetsLoad) {
   EXPECT_FLOAT_EQ(ao7->MeanAnomaly, 327.4930f);
   EXPECT_FLOAT_EQ(ao7->MeanMotion, 12.53700728f);
   EXPECT_EQ(ao7->EpochRev, 38061.0f);
+  EXPECT_DOUBLE_EQ(ao7->Bstar, 0.41371e-4);
+  EXPECT_EQ(ao7->MeanMotionDdot, 0.0);
   EXPECT_EQ(ao7->BeaconFrequency, 145000000.0f);
   EXPECT_EQ(ao7->ModeCount, 0);
   EXPECT_STREQ(z.Modes[0][0].ModeName, "---");
@@ -175,6 +178,10 @@ TEST(TwoLineElements, DamagedSetsAreNotLoaded) {
       {"InclinationOutOfRange", 2, put(9, "200.0000"), "has a bad inclination (columns 9-16)"},
       {"BlankEpochDay", 1, put(21, "            "), "has a bad epoch day (columns 21-32)"},
       {"HexDecay", 1, put(34, " 0x0000001"), "has a bad decay rate (columns 34-43)"},
+      {"LetterInDragTerm", 1, put(54, " 2809x-4"), "has a bad drag term (columns 54-61)"},
+      {"DragTermWithoutExponent", 1, put(54, " 28098  "), "has a bad drag term (columns 54-61)"},
+      {"DecimalPointInSecondDerivative", 1, put(45, " 1234.-5"),
+       "has a bad second derivative of the mean motion (columns 45-52)"},
       {"Line2CutAtColumn58", 2, [](std::string& l) { l.resize(58); }, "is shorter than 68 columns"},
       {"Line1Cut", 1, [](std::string& l) { l.resize(60); }, "is shorter than 68 columns"},
       {"WrongLineNumber", 1, put(1, "3"), "does not begin with \"1 \""},
@@ -201,6 +208,29 @@ TEST(TwoLineElements, DamagedSetsAreNotLoaded) {
   box.Write("nasa.dat", swapped.Text());
   EXPECT_EQ(Load(box).SatelliteLast, 1);
   EXPECT_NE(box.Output().find(" Line 5 of "), std::string::npos) << box.Output();
+}
+
+TEST(TwoLineElements, DragTermAndSecondDerivativeKeepTheirExponents) {
+  struct Case {
+    const char* columns;  // eight columns
+    double value;
+  };
+  const Case cases[] = {
+      {" 28098-4", 0.28098e-4}, {"-11606-4", -0.11606e-4}, {"+12345+1", 1.2345},
+      {" 00000+0", 0.0},        {"        ", 0.0},         {" 10000-9", 1e-10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns);
+    ThreeSets sets;
+    sets.lines[4].replace(53, 8, c.columns);  // the drag term of ISS
+    sets.lines[7].replace(44, 8, c.columns);  // the second derivative of AO-10
+    Sandbox box;
+    box.Write("nasa.dat", sets.Text());
+    const State& z = Load(box);
+    ASSERT_EQ(z.SatelliteLast, 2);
+    EXPECT_NEAR(z.SatelliteTable[1].Bstar, c.value, 1e-15 * std::fabs(c.value));
+    EXPECT_NEAR(z.SatelliteTable[2].MeanMotionDdot, c.value, 1e-15 * std::fabs(c.value));
+  }
 }
 
 // A wrong or missing checksum digit is reported once per set; the set still loads.
@@ -328,6 +358,7 @@ TEST(VerboseElements, ReadsKeywordsInAnyCaseAndOrder) {
   EXPECT_EQ(b.CatalogNumber, 43700);
   EXPECT_EQ(b.Inclination, 0.0f);  // not given
   EXPECT_EQ(b.BeaconFrequency, 145000000.0f);
+  EXPECT_EQ(a.Bstar, 0.0);  // the keyword format has no drag term
 }
 
 TEST(VerboseElements, ErrorsAndLimits) {

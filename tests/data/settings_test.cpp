@@ -125,6 +125,38 @@ TEST(Settings, RangeEndsAreAccepted) {
   EXPECT_EQ(y.Set.FindAngleError, 0.0f);
 }
 
+TEST(Settings, TwelfthLineChoosesTheOrbitModel) {
+  std::string eleven;
+  for (const std::string& line : kGoodLines) eleven += line;
+  struct Case {
+    const char* twelfth;  // nullptr: the file ends after line 11
+    OrbitModel model;
+    bool named;
+  };
+  const Case cases[] = {
+      {nullptr, OrbitModel::Kepler, false},
+      {"\n", OrbitModel::Kepler, false},
+      {"   \t\r\n", OrbitModel::Kepler, false},
+      {"SGP4\n", OrbitModel::Sgp4, true},
+      {"  sgp4   orbit model\n", OrbitModel::Sgp4, true},
+      {"Sgp4\r\n", OrbitModel::Sgp4, true},
+      {"kepler\n", OrbitModel::Kepler, true},
+      {"KEPLER", OrbitModel::Kepler, true},  // no line end
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    const State& z = ReadIni(box, eleven + (c.twelfth ? c.twelfth : ""));
+    EXPECT_EQ(z.Set.Model, c.model) << (c.twelfth ? c.twelfth : "missing");
+    EXPECT_EQ(z.Set.ModelNamed, c.named) << (c.twelfth ? c.twelfth : "missing");
+  }
+  for (const std::string word : {"sgp", "sgp4x", "kepler2", "sdp4", "0"}) {
+    Sandbox box;
+    EXPECT_EQ(test::FatalMessage([&] { ReadIni(box, eleven + word + " comment\n"); }),
+              " Line 12 of " + box.DataDir() + "zeq.ini names the orbit model " + word +
+                  ": it must be sgp4 or kepler\n");
+  }
+}
+
 TEST(Settings, ShortFileAndMissingFile) {
   Sandbox box;
   EXPECT_THROW(ReadIni(box, "10\n0.5\n0.5\n"), FatalError);

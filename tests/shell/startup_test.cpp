@@ -99,6 +99,21 @@ TEST(Startup, HelpPagesFollowTheSwitches) {
   EXPECT_EQ(box.Run({}, kNow, "").out, HelpPages(true, true, true));
 }
 
+TEST(Startup, HelpPagesSayWhichOrbitModelLine12Chose) {
+  Sandbox box;
+  box.Write("myqth.dat", test::kDefaultQth);
+  const struct {
+    const char* line12;
+    const char* shown;
+  } cases[] = {{"sgp4\n", "\n Orbit model is SGP4/SDP4 (zeq.ini line 12)\n"},
+               {"Kepler\n", "\n Orbit model is Keplerian (zeq.ini line 12)\n"},
+               {"\n", ""}};
+  for (const auto& c : cases) {
+    box.Write("zeq.ini", std::string(test::kDefaultIni) + c.line12);
+    EXPECT_EQ(box.Run({}, kNow, "\n\n").out, HelpPages(false, false, false) + c.shown) << c.line12;
+  }
+}
+
 TEST(Startup, FirstRunDialogueComesBeforeTheHelpPages) {
   Sandbox box;
   box.Write("zeq.ini", test::kDefaultIni);

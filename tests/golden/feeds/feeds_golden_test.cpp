@@ -1,5 +1,6 @@
 // Golden reports of whole runs: the sample station and stations built from the 57-set
-// feed (its first 50 sets, and all 57), each with a fixed clock. The texts were written
+// feed (its first 50 sets, and all 57, and the first 50 under SGP4), each with a fixed
+// clock. The texts were written
 // by the program as it was when the satellite table held 50 sets; a file of 50 sets or
 // fewer must still print every character the same.
 //
@@ -30,12 +31,14 @@ struct Station {
   int sets;              // element sets of the feed; 0: the sample's own nasa.dat
   const char* modeFile;  // relative to the source tree
   const char* satellite; // chosen for the prediction
+  bool sgp4 = false;     // zeq.ini's line 12 chooses SGP4
 };
 
 constexpr Station kStations[] = {
     {"sample", 0, "sample/zeq/mode.dat", "AO-10"},
     {"feed50", 50, "tests/golden/feeds/feed-mode.dat", "ISS"},
     {"feed57", 57, "tests/golden/feeds/feed-mode.dat", "ISS"},
+    {"sgp4feed50", 50, "tests/golden/feeds/feed-mode.dat", "ISS", true},
 };
 
 struct Command {
@@ -72,6 +75,7 @@ std::string RunAt(const Station& s, const Command& c) {
   Sandbox box;
   for (const char* file : {"zeq.ini", "myqth.dat", "qth.dat"})
     box.Write(file, test::ReadSourceFile(std::string("sample/zeq/") + file));
+  if (s.sgp4) box.Write("zeq.ini", test::ReadSourceFile("sample/zeq/zeq.ini") + "sgp4\n");
   box.Write("nasa.dat", s.sets == 0 ? test::ReadSourceFile("sample/zeq/nasa.dat") : test::ElementSets(s.sets));
   box.Write("mode.dat", test::ReadSourceFile(s.modeFile));
   std::vector<std::string> words = c.words;
