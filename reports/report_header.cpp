@@ -18,31 +18,6 @@ namespace zeq {
 
 namespace {
 
-// Buffers for the open azel and sbst files: a block's sbst file takes tens of kilobytes,
-// written in a few calls instead of one per 4 kB. A buffer belongs to one open stream
-// until that stream is closed; a stream that finds none free keeps the standard buffer.
-constexpr size_t kPlotBufferBytes = 64 * 1024;
-struct PlotBuffer {
-  FILE* owner;
-  char bytes[kPlotBufferBytes];
-};
-PlotBuffer g_plotBuffers[2];
-
-void GiveBuffer(FILE* f) {
-  for (PlotBuffer& b : g_plotBuffers) {
-    if (b.owner == nullptr && std::setvbuf(f, b.bytes, _IOFBF, kPlotBufferBytes) == 0) {
-      b.owner = f;
-      return;
-    }
-  }
-}
-
-// Frees the buffer of a plot stream once the stream is closed.
-void ReleaseBuffer(FILE* f) {
-  for (PlotBuffer& b : g_plotBuffers)
-    if (f != nullptr && b.owner == f) b.owner = nullptr;
-}
-
 std::string PlotPath(const State& z, const char* kind, int n) {
   char name[32];
   std::snprintf(name, sizeof name, "%s%d.dat", kind, n);
@@ -80,8 +55,6 @@ void StartPlotFiles(State& z) {
     r.PlotFilesOff = true;
     return;
   }
-  GiveBuffer(azel->Stream());
-  GiveBuffer(sbst->Stream());
   std::fputs("9\nTime\nHour/Minute\nAz\nEl\nLat\nLon\nAlt\n", azel->Stream());
   std::fputs("S/N B\nS/N S\n", azel->Stream());
   std::fputs("4\nLat\nLon\nAlt\nTime\n", sbst->Stream());
@@ -133,9 +106,7 @@ namespace {
 // Commits a plot file of the block (or closes a stream given without an owner).
 bool FinishPlotFile(FILE* stream, StagedFile* owner) {
   std::unique_ptr<StagedFile> file(owner);
-  const bool written = file ? file->Commit() : stream == nullptr || CloseWrittenFile(stream);
-  ReleaseBuffer(stream);
-  return written;
+  return file ? file->Commit() : stream == nullptr || CloseWrittenFile(stream);
 }
 
 }  // namespace
@@ -160,8 +131,6 @@ void AbandonPlotFiles(State& z) {
   else if (r.AzelStream) std::fclose(r.AzelStream);
   if (r.SbstFile) delete r.SbstFile;
   else if (r.SbstStream) std::fclose(r.SbstStream);
-  ReleaseBuffer(r.AzelStream);
-  ReleaseBuffer(r.SbstStream);
   r.AzelStream = r.SbstStream = nullptr;
   r.AzelFile = r.SbstFile = nullptr;
 }
