@@ -86,7 +86,11 @@ EndingSignalsHeld::EndingSignalsHeld() {
   sigprocmask(SIG_BLOCK, &ending, &previous_);
 }
 
-EndingSignalsHeld::~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+EndingSignalsHeld::~EndingSignalsHeld() {
+  const int saved = errno;  // of the step held, for its caller
+  sigprocmask(SIG_SETMASK, &previous_, nullptr);
+  errno = saved;
+}
 
 void SetTerminalRestore(void (*restore)()) { terminalRestore = restore; }
 

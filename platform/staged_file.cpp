@@ -35,12 +35,9 @@ int FlushAndClose(FILE* f, bool sync) {
 
 }  // namespace
 
-StagedFile::StagedFile(std::string path, Durability durability)
-    : path_(std::move(path)), synced_(durability == Durability::Synced) {
+StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
   struct stat st{};
-  existed_ = stat(path_.c_str(), &st) == 0;
-  finalIsDirectory_ = existed_ && S_ISDIR(st.st_mode);
-  if (existed_ && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+  if (stat(path_.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
     direct_ = true;
     stream_ = std::fopen(path_.c_str(), "w");
     return;
@@ -75,7 +72,7 @@ void StagedFile::Discard() {
 
 bool StagedFile::Close() {
   if (!stream_) return false;
-  const int error = FlushAndClose(stream_, !direct_ && synced_);
+  const int error = FlushAndClose(stream_, !direct_);
   stream_ = nullptr;
   if (error == 0) return true;
   Discard();
@@ -86,11 +83,6 @@ bool StagedFile::Close() {
 bool StagedFile::Place() {
   if (direct_) return true;
   if (temporary_.empty() || stream_) return false;
-  // Renaming over an existing file makes some file systems (ext4) write the new one out
-  // at once, as a sync would; the earlier unsynced file goes first instead, with the
-  // ending signals held so that none comes between the two steps.
-  EndingSignalsHeld held;
-  if (!synced_ && existed_) unlink(path_.c_str());
   if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
     const int error = errno;
     Discard();
@@ -107,6 +99,44 @@ WholeFileResult WriteFileWhole(const std::string& path, const std::string& text)
   if (!file.Stream()) return WholeFileResult::CantCreate;
   std::fwrite(text.data(), 1, text.size(), file.Stream());
   return file.Commit() ? WholeFileResult::Written : WholeFileResult::CantWrite;
+}
+
+StagedDirectory::StagedDirectory(std::string dir, std::string stem) : dir_(std::move(dir)), stem_(std::move(stem)) {}
+
+StagedDirectory::~StagedDirectory() {
+  for (const std::string& name : names_) unlink((private_ + name).c_str());  // those not placed
+  if (!private_.empty()) rmdir(private_.c_str());
+  listedFiles_.clear();
+  listedDirectory_.reset();
+}
+
+FILE* StagedDirectory::Create(const std::string& name) {
+  struct stat st{};
+  if (stat((dir_ + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  if (private_.empty()) {
+    std::string made = dir_ + stem_ + ".XXXXXX";
+    EndingSignalsHeld held;
+    if (!mkdtemp(made.data())) return nullptr;
+    listedDirectory_.emplace(made);
+    private_ = made + "/";
+  }
+  // Listed first: a signal before the file exists finds nothing to remove.
+  const std::string path = private_ + name;
+  listedFiles_.emplace_back(path);
+  FILE* f = std::fopen(path.c_str(), "wx");
+  if (f) names_.push_back(name);
+  return f;
+}
+
+int StagedDirectory::Close(FILE* f) { return f ? FlushAndClose(f, false) : 0; }
+
+bool StagedDirectory::Place(const std::string& name) {
+  const std::string final = dir_ + name;
+  if (unlink(final.c_str()) != 0 && errno != ENOENT) return false;
+  return std::rename((private_ + name).c_str(), final.c_str()) == 0;
 }
 
 }  // namespace zeq

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ending_signals.h"
 
@@ -17,24 +19,17 @@ namespace zeq {
 // and Close still tells whether every write reached it.
 class StagedFile {
  public:
-  // How a commit treats the disk: Synced flushes the file to the disk before the rename
-  // (the data files, which a power cut must not leave empty); Unsynced only renames (the
-  // hundreds of plot files of a run, which a signal or a full disk still never leave cut).
-  enum class Durability { Synced, Unsynced };
   // Creates the temporary file in the directory of `path`, with the mode a plain fopen
   // would give the file; Stream() is null, with errno set, when it cannot be created.
-  explicit StagedFile(std::string path, Durability durability = Durability::Synced);
+  explicit StagedFile(std::string path);
   // Removes the temporary file unless it was placed.
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
   FILE* Stream() const { return stream_; }
-  // True when `path` was a directory as the file was staged: Place will fail, and a
-  // caller that can go on without the file may drop it at once.
-  bool FinalIsDirectory() const { return finalIsDirectory_; }
-  // Checks every write (the stream's error flag), flushes the file to the disk (when
-  // Synced) and closes it; the file keeps its temporary name (TemporaryPath) until Place. False on
+  // Checks every write (the stream's error flag), flushes the file to the disk and
+  // closes it; the file keeps its temporary name (TemporaryPath) until Place. False on
   // any error, with errno set; the temporary file is then removed and the final path is
   // left as it was.
   bool Close();
@@ -53,9 +48,6 @@ class StagedFile {
   FILE* stream_ = nullptr;
   std::optional<RemovedOnSignal> listed_;
   bool direct_ = false;  // a device or a pipe, written in place
-  bool synced_ = true;   // flushed to the disk before the rename
-  bool existed_ = false; // a file had the final name when the temporary was made
-  bool finalIsDirectory_ = false;
 };
 
 // A file written whole or not at all: the text goes to a staged file beside `path`,
@@ -64,5 +56,44 @@ class StagedFile {
 // it was.
 enum class WholeFileResult { Written, CantCreate, CantWrite };
 WholeFileResult WriteFileWhole(const std::string& path, const std::string& text);
+
+// Files that replace their earlier versions in a directory together (the plot files of
+// a run). They are written into a private directory inside it, "<dir><stem>.XXXXXX",
+// made at the first Create, and each is moved into its place by Place. What was not
+// placed goes with the object, or with the program when a signal ends it. The files are
+// not flushed to the disk: a run writes hundreds of them, and a sync each would make it
+// several times slower.
+class StagedDirectory {
+ public:
+  // `dir` is "" for the current directory or ends with a '/'.
+  StagedDirectory(std::string dir, std::string stem);
+  ~StagedDirectory();
+  StagedDirectory(const StagedDirectory&) = delete;
+  StagedDirectory& operator=(const StagedDirectory&) = delete;
+
+  // Creates `name` in the private directory for writing. Null, with errno set, when it
+  // cannot be created or when dir/name is a directory (which it could never replace).
+  FILE* Create(const std::string& name);
+  // Closes a stream that Create gave (null: nothing to close): 0 when everything written
+  // reached the file, else the system's error number.
+  static int Close(FILE* f);
+  // Moves the closed file `name` into dir. An earlier file of that name is removed
+  // first: renaming over it makes some file systems (ext4) write the new file out at
+  // once, as a sync would. False, with errno set, when it fails. The caller holds the
+  // ending signals while it places a whole set.
+  bool Place(const std::string& name);
+  // The names created, in order.
+  const std::vector<std::string>& Names() const { return names_; }
+  // The private directory, "" before the first Create.
+  const std::string& Path() const { return private_; }
+
+ private:
+  std::string dir_;
+  std::string stem_;
+  std::string private_;
+  std::optional<RemovedOnSignal> listedDirectory_;
+  std::deque<RemovedOnSignal> listedFiles_;
+  std::vector<std::string> names_;
+};
 
 }  // namespace zeq

@@ -68,6 +68,10 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 const char* const kNoAnswer = " No answer: end of input\n";
 
+void PlotFlagOn(Sandbox& b) {
+  b.Write("zeq.ini", "10\n0.5\n0.5\n1\n0\n0\n145.9 2401.0\n1.0 1.0\n0.0 0.0\n290.0 290.0\n1.0\n");
+}
+
 // The element sets with ISS named plainly, so that a mode block can name it.
 void PlainIss(Sandbox& b) {
   std::string sets = test::ElementSets(10);
@@ -171,9 +175,13 @@ const BadCase kCases[] = {
     {"SelectionFullDisk", {"S"}, "0\n\n", 255, " Cant write select.dat\n", nullptr, nullptr, true},
     {"EditorFullDisk", {"e"}, "0\n" + Repeat("\n", 12), 255, " Cant write nasa.tmp\n", nullptr, nullptr, true},
     {"ChecksumFullDisk", {"C", "../zeq/nasa.dat"}, "", 255, " Cant write newnasa.dat\n", nullptr, nullptr, true},
-    {"PlotFilesFullDisk", {"p", "ISS"}, "\n2\n10\n\n", 255, "work/rsst0.dat\n", [](Sandbox& b) {
-       b.Write("zeq.ini", "10\n0.5\n0.5\n1\n0\n0\n145.9 2401.0\n1.0 1.0\n0.0 0.0\n290.0 290.0\n1.0\n");
-     }, nullptr, true},
+    // Plot files that cannot be written, with the report on the screen: the notice, and
+    // the report is whole.
+    {"PlotFilesFullDisk", {"p", "ISS"}, "\n2\n10\n\n", 0, "", PlotFlagOn, nullptr, true, nullptr,
+     "work/rsst0.dat: File too large: the report goes on without plot files\n"},
+    {"PlotFilesReadOnlyWorkDir", {"p", "ISS"}, "\n2\n10\n\n", 0, "", PlotFlagOn, nullptr, false, "work",
+     "work/plotrun.dat: Permission denied: the report goes on without plot files\n"},
+
     {"VerboseEditorFullDisk", {"e"}, "0\n" + Repeat("\n", 12), 255, " Cant write kepler.tmp\n",
      [](Sandbox& b) {
        b.Remove("nasa.dat");
@@ -339,7 +347,7 @@ TEST_P(BadInput, EndsWithItsMessageAndLeavesNoCutFile) {
   if (c.notice) {
     EXPECT_NE(out.find(c.notice), std::string::npos) << tail;
   }
-  if (c.status != 0) {
+  if (c.status != 0 || c.noRoom || c.readOnly) {
     EXPECT_EQ(WorkEntries(box), before) << "no staged temporary, no new file";
     for (const char* name : kEarlier) EXPECT_EQ(box.ReadWork(name), std::string("earlier ") + name + "\n") << name;
   }
