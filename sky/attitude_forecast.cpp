@@ -1,8 +1,10 @@
 #include "sky/attitude_forecast.h"
 
+#include <cerrno>
 #include <cmath>
-#include <memory>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "data/report_guard.h"
@@ -76,15 +78,17 @@ void WriteAttitudeForecast(State& z, const float (&axis)[3], double span, double
   }
   z.ReportStream = report ? report->Stream() : z.ConsoleOut;
 
+  // A plot file that cannot be created or written is named with the reason, and the
+  // forecast goes on without it; the earlier atthis.dat stays as it was.
   const std::string plotPath = WorkPath(z.Dirs, "atthis.dat");
-  std::unique_ptr<StagedFile> plotFile;
-  if (CanReplaceFile(plotPath)) plotFile = std::make_unique<StagedFile>(plotPath);
-  FILE* plot = plotFile ? plotFile->Stream() : nullptr;
+  auto plotFile = std::make_unique<StagedFile>(plotPath);
+  FILE* plot = plotFile->Stream();
   if (plot) {
     std::fputs("5\nAmsat Day\nAlat\nAlon\n", plot);
     std::fputs("Sun Angle\nIllumination\n", plot);
   } else {
-    std::fprintf(z.ConsoleOut, " Can't create %s: the forecast is not plotted\n", plotPath.c_str());
+    std::fprintf(z.ConsoleOut, " Cant create %s: %s: the forecast is not plotted\n", plotPath.c_str(),
+                 std::strerror(errno));
   }
 
   // A forecast of millions of rows is asked for first; a long one shows its progress,
@@ -116,12 +120,13 @@ void WriteAttitudeForecast(State& z, const float (&axis)[3], double span, double
     std::fprintf(z.ReportStream, kValueFormat, values[0], values[1], values[2], values[3], values[4]);
     if (plot) std::fprintf(plot, kValueFormat, values[0], values[1], values[2], values[3], values[4]);
     watch.Point();
-    if (plot && std::ferror(plot)) Fatal(" Cant write %s\n", plotPath.c_str());
   }
 
   z.ReportStream = z.ConsoleOut;
   if (report && !report->Commit()) Fatal(" Cant write %s\n", reportPath.c_str());
-  if (plotFile && plot && !plotFile->Commit()) Fatal(" Cant write %s\n", plotPath.c_str());
+  if (plot && !plotFile->Commit())
+    std::fprintf(z.ConsoleOut, " Cant write %s: %s: the forecast is not plotted\n", plotPath.c_str(),
+                 std::strerror(errno));
 }
 
 }  // namespace zeq

@@ -161,6 +161,7 @@ TEST(PlotRun, ASecondRunWaitsThenStopsAndWritesNothing) {
     const char* input;
   } commands[] = {
       {{"p", "ISS"}, "\n1\n-30\nsecond.txt\n"},
+      {{"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\nsecond.txt\n"},
   };
   for (const auto& c : commands) {
     SCOPED_TRACE(c.args[0]);

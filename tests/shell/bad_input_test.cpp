@@ -181,7 +181,10 @@ const BadCase kCases[] = {
      "work/rsst0.dat: File too large: the report goes on without plot files\n"},
     {"PlotFilesReadOnlyWorkDir", {"p", "ISS"}, "\n2\n10\n\n", 0, "", PlotFlagOn, nullptr, false, "work",
      "work/plotrun.dat: Permission denied: the report goes on without plot files\n"},
-
+    {"ForecastPlotFullDisk", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\n\n", 0, "", nullptr, nullptr, true, nullptr,
+     "work/atthis.dat: File too large: the forecast is not plotted\n"},
+    {"ForecastPlotReadOnlyWorkDir", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\n\n", 0, "", nullptr, nullptr, false,
+     "work", "work/atthis.dat: Permission denied: the forecast is not plotted\n"},
     {"VerboseEditorFullDisk", {"e"}, "0\n" + Repeat("\n", 12), 255, " Cant write kepler.tmp\n",
      [](Sandbox& b) {
        b.Remove("nasa.dat");
