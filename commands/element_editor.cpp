@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "data/console.h"
 #include "data/element_check.h"
@@ -205,8 +207,25 @@ void EditTwoLineElements(State& z) {
   ElementValues e = InFileUnits(z, index);
   EditElements(z, index, e);
   WriteTable(z, file.Stream(), index, e, WriteTwoLineSet);
-  if (!file.Commit()) Fatal(" Cant write nasa.tmp\n");
-  RewriteChecksums(z, "nasa.tmp", false);
+  if (!file.Close()) Fatal(" Cant write nasa.tmp\n");
+  // newnasa.dat is made from nasa.tmp before either takes its name, and both are renamed
+  // one right after the other with the ending signals held: a stop leaves both old or
+  // both new (only kill -9 between the two renames leaves nasa.tmp new alone).
+  const std::string copyPath = WorkPath(z.Dirs, "newnasa.dat");
+  std::unique_ptr<StagedFile> staged = CanReplaceFile(copyPath) ? std::make_unique<StagedFile>(copyPath) : nullptr;
+  if (!staged || !staged->Stream()) Fatal(" Can't open file newnasa.dat\n");
+  StagedFile& copy = *staged;
+  FILE* in = std::fopen(file.TemporaryPath().c_str(), "r");
+  if (!in) Fatal(" Can't open file nasa.tmp\n");
+  {
+    FileCloser closer(in);
+    CopyWithCorrectChecksums(z, in, copy.Stream());
+    if (std::ferror(in)) Fatal(" Cant read nasa.tmp\n");
+  }
+  if (!copy.Close()) Fatal(" Cant write newnasa.dat\n");
+  EndingSignalsHeld held;
+  if (!file.Place()) Fatal(" Cant write nasa.tmp\n");
+  if (!copy.Place()) Fatal(" Cant write newnasa.dat\n");
 }
 
 }  // namespace zeq

@@ -121,4 +121,6 @@ void RewriteChecksums(State& z, const char* fileName, bool report) {
   if (!out.Commit()) Fatal(" Cant write %s\n", kOutputName);
 }
 
+void CopyWithCorrectChecksums(State& z, FILE* in, FILE* out) { CopyWithChecksums(Pass{z, "", false, out}, in); }
+
 }  // namespace zeq

@@ -3,6 +3,8 @@
 // directory.
 #pragma once
 
+#include <cstdio>
+
 #include "data/model.h"
 
 namespace zeq {
@@ -12,5 +14,8 @@ namespace zeq {
 // line; every other character and the line ends (LF or CR LF) are kept. With `report`
 // on, every wrong digit, short element line and cut set is reported on the console.
 void RewriteChecksums(State& z, const char* fileName, bool report);
+
+// The same copy from one open stream into another, without the report.
+void CopyWithCorrectChecksums(State& z, FILE* in, FILE* out);
 
 }  // namespace zeq
