@@ -104,7 +104,7 @@ WholeFileResult WriteFileWhole(const std::string& path, const std::string& text)
 StagedDirectory::StagedDirectory(std::string dir, std::string stem) : dir_(std::move(dir)), stem_(std::move(stem)) {}
 
 StagedDirectory::~StagedDirectory() {
-  for (const std::string& name : names_) unlink((private_ + name).c_str());  // those not placed
+  for (const std::string& name : names_) unlink((private_ + name).c_str());
   if (!private_.empty()) rmdir(private_.c_str());
   listedFiles_.clear();
   listedDirectory_.reset();
@@ -137,6 +137,23 @@ bool StagedDirectory::Place(const std::string& name) {
   const std::string final = dir_ + name;
   if (unlink(final.c_str()) != 0 && errno != ENOENT) return false;
   return std::rename((private_ + name).c_str(), final.c_str()) == 0;
+}
+
+bool StagedDirectory::PlaceAll(const std::string& index, const std::function<void()>& beforeIndex,
+                               std::string* failed) {
+  EndingSignalsHeld held;
+  *failed = index;
+  if (unlink((dir_ + index).c_str()) != 0 && errno != ENOENT) return false;
+  for (const std::string& name : names_) {
+    if (name != index && !Place(name)) {
+      *failed = name;
+      return false;
+    }
+  }
+  beforeIndex();
+  if (!Place(index)) return false;
+  names_.clear();  // none is left in the private directory
+  return true;
 }
 
 }  // namespace zeq

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,9 +60,9 @@ WholeFileResult WriteFileWhole(const std::string& path, const std::string& text)
 
 // Files that replace their earlier versions in a directory together (the plot files of
 // a run). They are written into a private directory inside it, "<dir><stem>.XXXXXX",
-// made at the first Create, and each is moved into its place by Place. What was not
-// placed goes with the object, or with the program when a signal ends it. The files are
-// not flushed to the disk: a run writes hundreds of them, and a sync each would make it
+// made at the first Create, and PlaceAll moves them into place. What was not placed
+// goes with the object, or with the program when a signal ends it. The files are not
+// flushed to the disk: a run writes hundreds of them, and a sync each would make it
 // several times slower.
 class StagedDirectory {
  public:
@@ -77,23 +78,22 @@ class StagedDirectory {
   // Closes a stream that Create gave (null: nothing to close): 0 when everything written
   // reached the file, else the system's error number.
   static int Close(FILE* f);
-  // Moves the closed file `name` into dir. An earlier file of that name is removed
-  // first: renaming over it makes some file systems (ext4) write the new file out at
-  // once, as a sync would. False, with errno set, when it fails. The caller holds the
-  // ending signals while it places a whole set.
-  bool Place(const std::string& name);
-  // The names created, in order.
-  const std::vector<std::string>& Names() const { return names_; }
-  // The private directory, "" before the first Create.
-  const std::string& Path() const { return private_; }
+  // Moves every closed file into dir, with the ending signals held. The file `index`
+  // describes the others: its earlier version goes first and it comes last, after
+  // `beforeIndex` has run, so that no moment shows it beside files it does not
+  // describe. The earlier file of each name is removed before the rename: renaming over
+  // it makes some file systems (ext4) write the new file out at once, as a sync would.
+  // False, with errno set and *failed naming the file, when a step fails.
+  bool PlaceAll(const std::string& index, const std::function<void()>& beforeIndex, std::string* failed);
 
  private:
+  bool Place(const std::string& name);
   std::string dir_;
   std::string stem_;
   std::string private_;
   std::optional<RemovedOnSignal> listedDirectory_;
   std::deque<RemovedOnSignal> listedFiles_;
-  std::vector<std::string> names_;
+  std::vector<std::string> names_;  // created and not yet placed, in order
 };
 
 }  // namespace zeq

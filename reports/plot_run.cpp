@@ -1,7 +1,5 @@
 #include "reports/plot_run.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -14,7 +12,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/ending_signals.h"
 #include "platform/files.h"
 #include "platform/fixed_format.h"
 #include "platform/staged_file.h"
@@ -104,26 +101,13 @@ bool StartPlotRun(State& z) {
   return true;
 }
 
-// Puts the closed set in the place of the earlier one, with the ending signals held so
-// that no signal but kill -9 comes between the steps. The earlier plotrun.dat goes
-// first: from then on until the new one takes its name no run file describes the files
-// there, and the picture script refuses them.
+// Puts the closed set in the place of the earlier one; plotrun.dat, which describes the
+// set, goes first and comes last, so that until the new one takes its name no run file
+// describes the files there and the picture script refuses them.
 void PlaceSet(State& z) {
-  StagedDirectory& set = *z.Report.PlotFiles;
-  const std::string runFile = WorkPath(z.Dirs, kPlotRunFile);
-  EndingSignalsHeld held;
-  if (unlink(runFile.c_str()) != 0 && errno != ENOENT) {
-    DropPlotRun(z, "write", kPlotRunFile, errno);
-    return;
-  }
-  for (const std::string& name : set.Names()) {
-    if (name != kPlotRunFile && !set.Place(name)) {
-      DropPlotRun(z, "write", name, errno);
-      return;
-    }
-  }
-  RemoveEarlierPlotSets(z, z.Report.PlotFileNumber);
-  if (!set.Place(kPlotRunFile)) DropPlotRun(z, "write", kPlotRunFile, errno);
+  std::string failed;
+  if (!z.Report.PlotFiles->PlaceAll(kPlotRunFile, [&] { RemoveEarlierPlotSets(z, z.Report.PlotFileNumber); }, &failed))
+    DropPlotRun(z, "write", failed, errno);
 }
 
 }  // namespace
