@@ -217,13 +217,18 @@ std::string PlotSetDirectory(const std::string& work) {
 // 1 December 2026 at 10 s, asked to go on.
 const char* const kLongPlotRun = "12 1 2026\n60\n-10\nout.txt\ny\n";
 
-// A complete plot run of ISS on another day, whose set the stopped runs must leave whole.
-void WriteEarlierPlotRun(Sandbox& box) {
+// `zeq p ISS` with these answers, run to its end with status 0.
+void PredictToTheEnd(Sandbox& box, const std::string& answers) {
   Child zeq;
   ASSERT_TRUE(zeq.Start(box, {"p", "ISS"}));
-  ASSERT_TRUE(zeq.Type("11 20 2026\n1\n1\nearlier.txt\n"));
+  ASSERT_TRUE(zeq.Type(answers));
   const int status = zeq.Wait();
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << box.ReadWork("../child-output");
+}
+
+// A complete plot run of ISS on another day, whose set the stopped runs must leave whole.
+void WriteEarlierPlotRun(Sandbox& box) {
+  PredictToTheEnd(box, "11 20 2026\n1\n1\nearlier.txt\n");
   ASSERT_TRUE(std::filesystem::exists(box.WorkDir() + "rsst3.dat"));
 }
 
@@ -283,11 +288,7 @@ TEST(SignalInPlotRun, KilledRunLeavesTheEarlierSetAndTheNextRunGoesOn) {
   after.erase(Temporary(box.WorkDir(), "out.txt"));
   EXPECT_TRUE(after == before);
 
-  Child again;
-  ASSERT_TRUE(again.Start(box, {"p", "ISS"}));
-  ASSERT_TRUE(again.Type("11 21 2026\n1\n1\nagain.txt\n"));
-  const int status = again.Wait();
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << box.ReadWork("../child-output");
+  PredictToTheEnd(box, "11 21 2026\n1\n1\nagain.txt\n");
   EXPECT_FALSE(std::filesystem::exists(box.WorkDir() + "plotrun.lock"));
   EXPECT_NE(box.ReadWork("plotrun.dat"), before.at("plotrun.dat"));
   EXPECT_NE(box.ReadWork("plotrun.dat").find("\n0 2026-11-21 "), std::string::npos);
@@ -314,11 +315,7 @@ TEST(PlotRunsAtOnce, LeaveOneRunsWholeSet) {
   const std::string answers[] = {"12 1 2026\n10\n-20\n", "12 5 2026\n10\n-20\n"};
   std::vector<std::map<std::string, std::string>> alone;
   for (const std::string& a : answers) {
-    Child zeq;
-    ASSERT_TRUE(zeq.Start(box, {"p", "ISS"}));
-    ASSERT_TRUE(zeq.Type(a + "alone.txt\n"));
-    const int status = zeq.Wait();
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << box.ReadWork("../child-output");
+    PredictToTheEnd(box, a + "alone.txt\n");
     alone.push_back(PlotFiles(box));
   }
   ASSERT_NE(alone[0], alone[1]);
