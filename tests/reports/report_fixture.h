@@ -4,9 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,22 +144,6 @@ inline std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   return lines;
-}
-
-// Every entry of a directory with its contents ("(directory)" for a directory): what a
-// run left there, to compare with what was there before.
-inline std::map<std::string, std::string> DirectoryContents(const std::string& dir) {
-  std::map<std::string, std::string> entries;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    std::string& text = entries[e.path().filename().string()];
-    if (e.is_directory()) {
-      text = "(directory)";
-    } else {
-      std::ifstream in(e.path(), std::ios::binary);
-      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-  }
-  return entries;
 }
 
 }  // namespace zeq::test
