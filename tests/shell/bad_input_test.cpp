@@ -2,7 +2,9 @@
 // prompt, overlong lines, binary bytes, numbers that are no numbers, capacities one
 // past their limit, directories that cannot be written, full disks and output paths
 // that are directories. Each case ends with its one-line message and its status; when
-// it fails, every earlier output file is as it was and no staged temporary is left.
+// it fails, or runs on a full disk or in a directory that cannot be written (where only
+// plot files fail, and the report on the screen is whole), every earlier output file
+// is as it was and no staged temporary is left.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
