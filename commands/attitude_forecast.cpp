@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "commands/report_dialogue.h"
 #include "data/console.h"
 #include "orbit/clock_state.h"
 #include "platform/files.h"
@@ -49,6 +50,7 @@ void AskForecast(State& z, const float (&axis)[3]) {
   int length = 0;
   const std::string name = ReadTextLine(z, &length);
   const std::string reportPath = length > 0 ? UserPath(z.Dirs, name.c_str()) : std::string();
+  const auto lock = LockPlotFiles(z);  // for atthis.dat
   WriteAttitudeForecast(z, axis, span, step, reportPath, ConfirmReportSize);
 }
 

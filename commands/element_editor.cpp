@@ -223,12 +223,29 @@ void EditTwoLineElements(State& z) {
   std::fputs("              is necessary for this formulation......\n", out);
   std::fputs("\n", out);
   const std::unique_ptr<StagedFile> file = StageOutput(z, "nasa.tmp");
+  const std::unique_ptr<StagedFile> copy = StageOutput(z, "newnasa.dat");
   const int16_t index = ChooseSatelliteToEdit(z);
   ElementValues e = InFileUnits(z, index);
   EditElements(z, index, e);
   WriteTable(z, file->Stream(), index, e, WriteTwoLineSet);
-  CommitOutput(*file, "nasa.tmp");
-  RewriteChecksums(z, "nasa.tmp", false);
+  errno = 0;
+  if (!file->Close()) Fatal(" Cant write nasa.tmp: %s\n", SystemReason().c_str());
+  // newnasa.dat is made from nasa.tmp before either takes its name, and both are renamed
+  // one right after the other with the ending signals held: a stop leaves both old or
+  // both new (only kill -9 between the two renames leaves nasa.tmp new alone).
+  FILE* in = std::fopen(file->TemporaryPath().c_str(), "r");
+  if (!in) Fatal(" Can't open file nasa.tmp: %s\n", SystemReason().c_str());
+  {
+    FileCloser closer(in);
+    CopyWithCorrectChecksums(z, in, copy->Stream());
+    if (std::ferror(in)) Fatal(" Cant read nasa.tmp: %s\n", SystemReason().c_str());
+  }
+  errno = 0;
+  if (!copy->Close()) Fatal(" Cant write newnasa.dat: %s\n", SystemReason().c_str());
+  EndingSignalsHeld held;
+  errno = 0;
+  if (!file->Place()) Fatal(" Cant write nasa.tmp: %s\n", SystemReason().c_str());
+  if (!copy->Place()) Fatal(" Cant write newnasa.dat: %s\n", SystemReason().c_str());
 }
 
 }  // namespace zeq

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "data/console.h"
 #include "orbit/calendar.h"
@@ -10,7 +12,6 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "reports/plot_run.h"
-#include "reports/report_header.h"
 
 namespace zeq {
 
@@ -102,12 +103,30 @@ bool IsPlotFileName(const char* name) {
 
 }  // namespace
 
+std::unique_ptr<DirectoryLock> LockPlotFiles(State& z) {
+  auto lock = std::make_unique<DirectoryLock>(WorkPath(z.Dirs, kPlotLockFile), z.PlotLockWaitSeconds);
+  switch (lock->Result()) {
+    case DirectoryLock::Outcome::Held:
+      return lock;
+    case DirectoryLock::Outcome::Busy: {
+      std::error_code ignored;
+      const std::string dir =
+          z.Dirs.WorkDir.empty() ? std::filesystem::current_path(ignored).string() + "/" : z.Dirs.WorkDir;
+      Fatal(" Plot files in %s are being written by another run: try again when it ends\n", dir.c_str());
+    }
+    case DirectoryLock::Outcome::Unavailable:
+      break;
+  }
+  return nullptr;
+}
+
 ReportOutput::ReportOutput(State& z) : z_(z) {
   // A plot file of an earlier run that is a link to a data file would be written over.
   if (z.Set.PlotFlag != 0) RefuseWorkFilesOverDataFiles(z.Dirs, IsPlotFileName);
   std::fputs(" FileName to write output to (cr for screen): ", z.ConsoleOut);
   int length = 0;
   const char* name = ReadTextLine(z, &length);
+  if (z.Set.PlotFlag != 0) lock_ = LockPlotFiles(z);
   if (length == 0) {
     z.ReportStream = z.ConsoleOut;
     return;
@@ -124,14 +143,13 @@ ReportOutput::ReportOutput(State& z) : z_(z) {
 }
 
 ReportOutput::~ReportOutput() {
-  AbandonPlotFiles(z_);
   AbandonPlotRun(z_);
   if (file_) z_.ReportStream = z_.ConsoleOut;
 }
 
 void ReportOutput::Finish() {
-  ClosePlotFiles(z_);
-  ClosePlotRun(z_);
+  FinishPlotRun(z_);
+  lock_.reset();
   if (!file_) return;
   std::unique_ptr<StagedFile> f = std::move(file_);
   z_.ReportStream = z_.ConsoleOut;

@@ -159,4 +159,9 @@ void RewriteChecksums(State& z, const char* fileName, bool report) {
   if (report) TellTally(z, tally);
 }
 
+void CopyWithCorrectChecksums(State& z, FILE* in, FILE* out) {
+  Tally tally;
+  CopyWithChecksums(Pass{z, "", false, out, &tally}, in);
+}
+
 }  // namespace zeq

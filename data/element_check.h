@@ -3,6 +3,8 @@
 // directory.
 #pragma once
 
+#include <cstdio>
+
 #include "data/model.h"
 
 namespace zeq {
@@ -13,5 +15,8 @@ namespace zeq {
 // on, every wrong digit, short element line and cut set is reported on the console,
 // and a closing line counts what was checked and found.
 void RewriteChecksums(State& z, const char* fileName, bool report);
+
+// The same copy from one open stream into another, without the report.
+void CopyWithCorrectChecksums(State& z, FILE* in, FILE* out);
 
 }  // namespace zeq

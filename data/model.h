@@ -16,7 +16,7 @@ namespace zeq {
 class Clock;
 class ConsoleWindow;
 class Keyboard;
-class StagedFile;
+class StagedDirectory;
 
 constexpr int kMaxSatellites = 1000;  // today's amateur feeds hold about 100 sets
 constexpr int kMaxModes = 16;
@@ -215,13 +215,11 @@ struct StepReportState {
   int16_t HeaderMonth;          // month index (0 = January) of the last header's date
   int16_t HeaderWeekday;        // weekday (0 = Sunday) of the last header's date
   int16_t PlotFileNumber;       // n of the current azel/sbst/rsst set; -1 before the first
-  bool PlotFilesOff;            // a plot file could not be created: the run goes on without them
+  bool PlotFilesOff;            // a plot file could not be written: the run goes on without them
   FILE* AzelStream;             // azel%d.dat of the current block, or null
   FILE* SbstStream;             // sbst%d.dat of the current block, or null
   FILE* PlotRunStream;          // plotrun.dat of the run (rows of every block), or null
-  StagedFile* PlotRunFile;      // owner of that stream while the run is written, or null
-  StagedFile* AzelFile;         // owners of the two streams while the block is written, or null
-  StagedFile* SbstFile;
+  StagedDirectory* PlotFiles;   // where the run's plot files are written until they take their names, or null
 };
 
 // The ground footprint ring of the prediction's sbst files.
@@ -291,6 +289,7 @@ struct State {
   StepReportState Report{};
   std::string ReportName;            // the report file as the user named it ("" for the console)
   double ProgressAfterSeconds = 2;   // s: a longer report shows its progress
+  double PlotLockWaitSeconds = 5;    // s: how long a command waits for another run's plot files
   FootprintTables Footprint{};
 
   // Sun/Moon display and attitude forecast.

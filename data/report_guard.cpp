@@ -12,19 +12,9 @@ GridWatch::GridWatch(State& z, double days)
     : z_(z), days_(days), start_(std::chrono::steady_clock::now()), shown_(start_) {}
 
 void GridWatch::CheckStreams() const {
-  const StepReportState& r = z_.Report;
   if (std::ferror(z_.ReportStream)) {
     if (z_.ReportStream == z_.ConsoleOut) Fatal("%s", kConsoleWriteFailed);
     Fatal(" Cant write %s: %s\n", z_.ReportName.c_str(), StreamWriteReason(z_.ReportStream).c_str());
-  }
-  const char* plot = r.AzelStream && std::ferror(r.AzelStream)   ? "azel"
-                     : r.SbstStream && std::ferror(r.SbstStream) ? "sbst"
-                                                                   : nullptr;
-  if (plot) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%d.dat", plot, r.PlotFileNumber);
-    FILE* stream = plot[0] == 'a' ? r.AzelStream : r.SbstStream;
-    Fatal(" Cant write %s: %s\n", WorkPath(z_.Dirs, name).c_str(), StreamWriteReason(stream).c_str());
   }
 }
 

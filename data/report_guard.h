@@ -18,8 +18,9 @@ constexpr double kLargeReportRows = 1e6;
 using ReportSizeCheck = void (*)(State& z, double rows, double bytesPerRow);
 
 // Watches a report while it is written. After every point (a grid point, a row) it
-// checks the report stream and the plot files: a write that failed stops the report at once with
-// " Cant write <file>: <reason>". A report that has run for more than ProgressAfterSeconds shows
+// checks the report stream: a write that failed stops the report at once with
+// " Cant write <file>: <reason>" (a plot file that fails only drops the plot files, at
+// the end of its block). A report that has run for more than ProgressAfterSeconds shows
 // on the console, at most once a second, how many days are done; only when the report
 // goes to a file, so that nothing is added to a report on the console.
 class GridWatch {

@@ -1,38 +1,34 @@
 #include "platform/ending_signals.h"
 
-#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
+#include <utility>
 
 namespace zeq {
 
+void RemoveListedPaths();
+
 namespace {
 
-constexpr int kSlots = 8;
-constexpr int kPathRoom = PATH_MAX;
-
-// A slot is filled before it is marked used and marked unused before it is reused, so
-// the handler only ever reads a complete path.
-char temporaryPaths[kSlots][kPathRoom];
-volatile sig_atomic_t slotUsed[kSlots];
+static_assert(std::atomic<RemovedOnSignal*>::is_always_lock_free, "the handler reads the list without a lock");
+std::atomic<RemovedOnSignal*> listHead{nullptr};
 
 void (*volatile terminalRestore)() = nullptr;
 volatile sig_atomic_t hangUpEndsDisplay = 0;
 volatile sig_atomic_t hungUp = 0;
-// Depth of the EndingSignalsHeld now alive, and the signal that came meanwhile (0: none).
-volatile sig_atomic_t heldDepth = 0;
-volatile sig_atomic_t heldSignal = 0;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE};
 
+sigset_t EndingSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kEndingSignals) sigaddset(&set, sig);
+  return set;
+}
+
 void OnEndingSignal(int sig) {
-  if (heldDepth > 0) {
-    heldSignal = sig;
-    return;
-  }
   const int saved = errno;
   if (void (*restore)() = terminalRestore) restore();
   if (sig == SIGHUP && hangUpEndsDisplay) {
@@ -40,8 +36,7 @@ void OnEndingSignal(int sig) {
     errno = saved;
     return;
   }
-  for (int i = 0; i < kSlots; ++i)
-    if (slotUsed[i]) unlink(temporaryPaths[i]);
+  RemoveListedPaths();
   // Default action from here on: the signal, blocked while the handler runs, ends the
   // program as soon as the handler returns.
   signal(sig, SIG_DFL);
@@ -50,6 +45,13 @@ void OnEndingSignal(int sig) {
 }
 
 }  // namespace
+
+void RemoveListedPaths() {
+  for (RemovedOnSignal* p = listHead.load(); p; p = p->next_.load()) {
+    const char* path = p->path_.c_str();
+    if (unlink(path) != 0 && errno != ENOENT) rmdir(path);
+  }
+}
 
 void InstallEndingSignalHandlers() {
   static bool installed = false;
@@ -67,33 +69,27 @@ void InstallEndingSignalHandlers() {
   }
 }
 
-EndingSignalsHeld::EndingSignalsHeld() { heldDepth = heldDepth + 1; }
+RemovedOnSignal::RemovedOnSignal(std::string path) : path_(std::move(path)), next_(listHead.load()) {
+  if (RemovedOnSignal* next = next_.load()) next->previous_ = this;
+  listHead.store(this);
+}
+
+RemovedOnSignal::~RemovedOnSignal() {
+  RemovedOnSignal* next = next_.load();
+  if (previous_) previous_->next_.store(next);
+  else listHead.store(next);
+  if (next) next->previous_ = previous_;
+}
+
+EndingSignalsHeld::EndingSignalsHeld() {
+  const sigset_t ending = EndingSignalSet();
+  sigprocmask(SIG_BLOCK, &ending, &previous_);
+}
 
 EndingSignalsHeld::~EndingSignalsHeld() {
-  heldDepth = heldDepth - 1;
-  if (heldDepth > 0) return;
-  // A signal that comes from here on is handled at once; one noted before is raised
-  // now (its handler runs before raise returns).
-  if (const int sig = heldSignal) {
-    heldSignal = 0;
-    raise(sig);
-  }
-}
-
-int RegisterTemporaryFile(const char* path) {
-  const size_t n = std::strlen(path);
-  if (n >= static_cast<size_t>(kPathRoom)) return -1;
-  for (int i = 0; i < kSlots; ++i) {
-    if (slotUsed[i]) continue;
-    std::memcpy(temporaryPaths[i], path, n + 1);
-    slotUsed[i] = 1;
-    return i;
-  }
-  return -1;
-}
-
-void ForgetTemporaryFile(int slot) {
-  if (slot >= 0 && slot < kSlots) slotUsed[slot] = 0;
+  const int saved = errno;  // of the step held, for its caller
+  sigprocmask(SIG_SETMASK, &previous_, nullptr);
+  errno = saved;
 }
 
 void SetTerminalRestore(void (*restore)()) { terminalRestore = restore; }

@@ -1,79 +1,63 @@
 #include "platform/staged_file.h"
 
-#include "platform/ending_signals.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <random>
+#include <cstdlib>
 #include <utility>
 
 namespace zeq {
 
 namespace {
 
-// The six characters after the final name and a dot, different for every call: a
-// generator seeded once per process from the system's random source (the clock and
-// the process number where there is none), stepped for each name. The creation with
-// O_EXCL, not the name, is what keeps another file from being taken over.
-std::string TemporarySuffix() {
-  static uint64_t state = [] {
-    uint64_t seed = static_cast<uint64_t>(getpid()) << 32 ^
-                    static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    try {
-      std::random_device device;
-      seed ^= static_cast<uint64_t>(device()) << 32 | device();
-    } catch (...) {
-    }
-    return seed;
+// The mode a plain fopen gives a new file, 0666 less the umask (mkstemp makes 0600).
+mode_t NewFileMode() {
+  static const mode_t mode = [] {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
   }();
-  // splitmix64
-  state += 0x9E3779B97F4A7C15ull;
-  uint64_t x = state;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  x ^= x >> 31;
-  constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::string suffix = ".";
-  for (int i = 0; i < 6; ++i, x /= 62) suffix += kLetters[x % 62];
-  return suffix;
+  return mode;
+}
+
+// Flushes (to the disk when `sync`) and closes a written stream: 0 when everything
+// written reached the file, else the system's error number. A write that failed on a
+// full disk fails again as the rest is flushed, and so tells why.
+int FlushAndClose(FILE* f, bool sync) {
+  const bool failed = std::ferror(f) != 0;
+  int error = 0;
+  if (std::fflush(f) != 0 || (sync && fsync(fileno(f)) != 0)) error = errno;
+  if (std::fclose(f) != 0 && error == 0) error = errno;
+  return error != 0 ? error : failed ? EIO : 0;
 }
 
 }  // namespace
 
-StagedFile::StagedFile(std::string path, Durability durability)
-    : path_(std::move(path)), synced_(durability == Durability::Synced) {
+StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
   struct stat st{};
-  existed_ = stat(path_.c_str(), &st) == 0;
-  finalIsDirectory_ = existed_ && S_ISDIR(st.st_mode);
-  if (existed_ && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+  if (stat(path_.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
     direct_ = true;
     stream_ = std::fopen(path_.c_str(), "w");
     return;
   }
-  // Created with the mode a plain fopen gives ("x": only if no file has that name);
-  // the ending signals are held until the temporary is listed for their cleanup.
-  for (int attempt = 0; attempt < 100 && !stream_; ++attempt) {
-    std::string name = path_ + TemporarySuffix();
+  std::string name = path_ + ".XXXXXX";
+  int fd;
+  {
+    // Listed for the cleanup before a signal can come between.
     EndingSignalsHeld held;
-    stream_ = std::fopen(name.c_str(), "wx");
-    if (!stream_) {
-      if (errno != EEXIST) return;
-      continue;
-    }
-    slot_ = RegisterTemporaryFile(name.c_str());
-    temporary_ = std::move(name);
+    fd = mkstemp(name.data());
+    if (fd < 0) return;
+    listed_.emplace(name);
   }
-  if (!stream_) return;
-  // A buffer of its own, so that the C library does not ask the file system for one
-  // at the first write (a run writes hundreds of these files). A caller may still set
-  // another before writing.
-  buffer_ = std::make_unique<char[]>(kBufferBytes);
-  std::setvbuf(stream_, buffer_.get(), _IOFBF, kBufferBytes);
+  temporary_ = std::move(name);
+  if (fchmod(fd, NewFileMode()) != 0 || !(stream_ = fdopen(fd, "w"))) {
+    const int error = errno;
+    close(fd);
+    Discard();
+    errno = error;
+  }
 }
 
 StagedFile::~StagedFile() { Discard(); }
@@ -81,36 +65,33 @@ StagedFile::~StagedFile() { Discard(); }
 void StagedFile::Discard() {
   if (stream_) std::fclose(stream_);
   stream_ = nullptr;
-  if (!temporary_.empty()) std::remove(temporary_.c_str());
+  if (!temporary_.empty()) unlink(temporary_.c_str());
   temporary_.clear();
-  ForgetTemporaryFile(slot_);
-  slot_ = -1;
+  listed_.reset();
 }
 
-bool StagedFile::Commit() {
+bool StagedFile::Close() {
   if (!stream_) return false;
-  if (direct_) {
-    bool good = std::ferror(stream_) == 0 && std::fflush(stream_) == 0;
-    good = std::fclose(stream_) == 0 && good;
-    stream_ = nullptr;
-    return good;
-  }
-  bool good = std::ferror(stream_) == 0 && std::fflush(stream_) == 0 && (!synced_ || fsync(fileno(stream_)) == 0);
-  good = std::fclose(stream_) == 0 && good;
+  const int error = FlushAndClose(stream_, !direct_);
   stream_ = nullptr;
-  if (good && !synced_) {
-    // Renaming over an existing file makes some file systems (ext4) write the new one
-    // out at once, as a sync would; the earlier file goes first instead, with the
-    // ending signals held so that none comes between the two steps.
-    EndingSignalsHeld held;
-    if (existed_) unlink(path_.c_str());
-    good = std::rename(temporary_.c_str(), path_.c_str()) == 0;
-  } else {
-    good = good && std::rename(temporary_.c_str(), path_.c_str()) == 0;
-  }
-  if (good) temporary_.clear();
+  if (error == 0) return true;
   Discard();
-  return good;
+  errno = error;
+  return false;
+}
+
+bool StagedFile::Place() {
+  if (direct_) return true;
+  if (temporary_.empty() || stream_) return false;
+  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    const int error = errno;
+    Discard();
+    errno = error;
+    return false;
+  }
+  temporary_.clear();
+  listed_.reset();
+  return true;
 }
 
 WholeFileResult WriteFileWhole(const std::string& path, const std::string& text) {
@@ -118,6 +99,61 @@ WholeFileResult WriteFileWhole(const std::string& path, const std::string& text)
   if (!file.Stream()) return WholeFileResult::CantCreate;
   std::fwrite(text.data(), 1, text.size(), file.Stream());
   return file.Commit() ? WholeFileResult::Written : WholeFileResult::CantWrite;
+}
+
+StagedDirectory::StagedDirectory(std::string dir, std::string stem) : dir_(std::move(dir)), stem_(std::move(stem)) {}
+
+StagedDirectory::~StagedDirectory() {
+  for (const std::string& name : names_) unlink((private_ + name).c_str());
+  if (!private_.empty()) rmdir(private_.c_str());
+  listedFiles_.clear();
+  listedDirectory_.reset();
+}
+
+FILE* StagedDirectory::Create(const std::string& name) {
+  struct stat st{};
+  if (stat((dir_ + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  if (private_.empty()) {
+    std::string made = dir_ + stem_ + ".XXXXXX";
+    EndingSignalsHeld held;
+    if (!mkdtemp(made.data())) return nullptr;
+    listedDirectory_.emplace(made);
+    private_ = made + "/";
+  }
+  // Listed first: a signal before the file exists finds nothing to remove.
+  const std::string path = private_ + name;
+  listedFiles_.emplace_back(path);
+  FILE* f = std::fopen(path.c_str(), "wx");
+  if (f) names_.push_back(name);
+  return f;
+}
+
+int StagedDirectory::Close(FILE* f) { return f ? FlushAndClose(f, false) : 0; }
+
+bool StagedDirectory::Place(const std::string& name) {
+  const std::string final = dir_ + name;
+  if (unlink(final.c_str()) != 0 && errno != ENOENT) return false;
+  return std::rename((private_ + name).c_str(), final.c_str()) == 0;
+}
+
+bool StagedDirectory::PlaceAll(const std::string& index, const std::function<void()>& beforeIndex,
+                               std::string* failed) {
+  EndingSignalsHeld held;
+  *failed = index;
+  if (unlink((dir_ + index).c_str()) != 0 && errno != ENOENT) return false;
+  for (const std::string& name : names_) {
+    if (name != index && !Place(name)) {
+      *failed = name;
+      return false;
+    }
+  }
+  beforeIndex();
+  if (!Place(index)) return false;
+  names_.clear();  // none is left in the private directory
+  return true;
 }
 
 }  // namespace zeq

@@ -1,6 +1,7 @@
 #include "reports/plot_run.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstdio>
@@ -11,11 +12,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/fixed_format.h"
 #include "platform/staged_file.h"
 #include "reports/report_grid.h"
+#include "reports/report_header.h"
 
 namespace zeq {
 
@@ -38,6 +39,12 @@ long PlotSetNumber(const char* name) {
   return std::strtol(name + 4, nullptr, 10);
 }
 
+std::string SetName(const char* kind, int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%s%d.dat", kind, n);
+  return name;
+}
+
 // Removes the sets of an earlier run that this run did not write over: those numbered
 // above `last`.
 void RemoveEarlierPlotSets(const State& z, int last) {
@@ -48,6 +55,59 @@ void RemoveEarlierPlotSets(const State& z, int last) {
     const std::string name = it->path().filename().string();
     if (PlotSetNumber(name.c_str()) > last && it->is_regular_file(ec)) fs::remove(it->path(), ec);
   }
+}
+
+// The one notice of a plot file that could not be created or written, with the
+// system's reason; the run's set is dropped and the report goes on without it.
+void DropPlotRun(State& z, const char* failed, const std::string& name, int error) {
+  AbandonPlotRun(z);
+  z.Report.PlotFilesOff = true;
+  std::fprintf(z.ConsoleOut, " Cant %s %s: %s: the report goes on without plot files\n", failed,
+               WorkPath(z.Dirs, name.c_str()).c_str(), std::strerror(error));
+}
+
+// Closes the azel and sbst files of the current block; false when the set was dropped.
+bool CloseBlockFiles(State& z) {
+  StepReportState& r = z.Report;
+  const int azel = StagedDirectory::Close(r.AzelStream);
+  const int sbst = StagedDirectory::Close(r.SbstStream);
+  r.AzelStream = r.SbstStream = nullptr;
+  if (azel != 0) DropPlotRun(z, "write", SetName("azel", r.PlotFileNumber), azel);
+  else if (sbst != 0) DropPlotRun(z, "write", SetName("sbst", r.PlotFileNumber), sbst);
+  return azel == 0 && sbst == 0;
+}
+
+// Starts the run's set with plotrun.dat and its header; false when the set was dropped.
+bool StartPlotRun(State& z) {
+  StepReportState& r = z.Report;
+  r.PlotFiles = new StagedDirectory(z.Dirs.WorkDir, kPlotSetStem);
+  FILE* f = r.PlotFiles->Create(kPlotRunFile);
+  if (!f) {
+    DropPlotRun(z, "create", kPlotRunFile, errno);
+    return false;
+  }
+  r.PlotRunStream = f;
+  // Home latitude and longitude are radians once the observers are prepared.
+  const QthLocation& home = z.Qth[0];
+  const double degrees = z.C.DegreesPerRadian;
+  std::fputs("ZEQ plot run\n", f);
+  const std::string_view satellite = Trimmed(z.Current().Name, sizeof z.Current().Name);
+  const std::string_view station = Trimmed(home.Name, sizeof home.Name);
+  std::fprintf(f, "Satellite: %.*s\n", static_cast<int>(satellite.size()), satellite.data());
+  std::fprintf(f, "Station: %.*s\n", static_cast<int>(station.size()), station.data());
+  std::fprintf(f, "Home: %.4f %.4f\n", home.Latitude * degrees, home.Longitude * degrees);
+  std::fprintf(f, "Step: %.6g minutes\n", static_cast<double>(r.StepMinutes));
+  std::fputs("Rows: set date time sun\n", f);
+  return true;
+}
+
+// Puts the closed set in the place of the earlier one; plotrun.dat, which describes the
+// set, goes first and comes last, so that until the new one takes its name no run file
+// describes the files there and the picture script refuses them.
+void PlaceSet(State& z) {
+  std::string failed;
+  if (!z.Report.PlotFiles->PlaceAll(kPlotRunFile, [&] { RemoveEarlierPlotSets(z, z.Report.PlotFileNumber); }, &failed))
+    DropPlotRun(z, "write", failed, errno);
 }
 
 }  // namespace
@@ -63,30 +123,32 @@ bool IsPlotSetName(const char* name) {
   return false;
 }
 
-void StartPlotRun(State& z) {
+void StartPlotBlock(State& z) {
   StepReportState& r = z.Report;
-  // Staged like the plot sets: an interrupted run leaves the earlier run file whole.
-  const std::string path = WorkPath(z.Dirs, kPlotRunFile);
-  auto file = CanReplaceFile(path) ? std::make_unique<StagedFile>(path) : nullptr;
-  if (!file || !file->Stream()) {
-    std::fprintf(z.ConsoleOut, " Cant create %s: the pictures will lack titles and Sun status\n",
-                 path.c_str());
+  if (r.PlotFiles ? !CloseBlockFiles(z) : !StartPlotRun(z)) return;
+  ++r.PlotFileNumber;
+  const std::string azelName = SetName("azel", r.PlotFileNumber);
+  const std::string sbstName = SetName("sbst", r.PlotFileNumber);
+  const std::string rsstName = SetName("rsst", r.PlotFileNumber);
+  StagedDirectory& set = *r.PlotFiles;
+  FILE* rsst = nullptr;
+  if (!(r.AzelStream = set.Create(azelName)) || !(r.SbstStream = set.Create(sbstName)) ||
+      !(rsst = set.Create(rsstName))) {
+    DropPlotRun(z, "create", !r.AzelStream ? azelName : !r.SbstStream ? sbstName : rsstName, errno);
     return;
   }
-  r.PlotRunStream = file->Stream();
-  r.PlotRunFile = file.release();
-  // Home latitude and longitude are radians once the observers are prepared.
-  const QthLocation& home = z.Qth[0];
+  std::fputs("9\nTime\nHour/Minute\nAz\nEl\nLat\nLon\nAlt\n", r.AzelStream);
+  std::fputs("S/N B\nS/N S\n", r.AzelStream);
+  std::fputs("4\nLat\nLon\nAlt\nTime\n", r.SbstStream);
+
+  std::fputs("6\nTime\nAz\nEl\nLat\nLon\nAlt\n", rsst);
   const double degrees = z.C.DegreesPerRadian;
-  FILE* f = r.PlotRunStream;
-  std::fputs("ZEQ plot run\n", f);
-  const std::string_view satellite = Trimmed(z.Current().Name, sizeof z.Current().Name);
-  const std::string_view station = Trimmed(home.Name, sizeof home.Name);
-  std::fprintf(f, "Satellite: %.*s\n", static_cast<int>(satellite.size()), satellite.data());
-  std::fprintf(f, "Station: %.*s\n", static_cast<int>(station.size()), station.data());
-  std::fprintf(f, "Home: %.4f %.4f\n", home.Latitude * degrees, home.Longitude * degrees);
-  std::fprintf(f, "Step: %.6g minutes\n", static_cast<double>(r.StepMinutes));
-  std::fputs("Rows: set date time sun\n", f);
+  const GroundPoint g = SubSatellitePoint(z);
+  PrintGridHhmm(z, rsst);
+  std::fprintf(rsst, " %7.2f %7.2f %10.3f %10.3f", z.Look.Azimuth * degrees, z.Look.Elevation * degrees, g.latitude,
+               g.longitude);
+  std::fprintf(rsst, "%10.3f\n", g.height);
+  if (const int error = StagedDirectory::Close(rsst)) DropPlotRun(z, "write", rsstName, error);
 }
 
 void WritePlotRunRow(State& z) {
@@ -116,21 +178,26 @@ void WritePlotRunRow(State& z) {
   std::fwrite(row, 1, static_cast<size_t>(p - row), f);
 }
 
-void ClosePlotRun(State& z) {
-  std::unique_ptr<StagedFile> file(z.Report.PlotRunFile);
-  z.Report.PlotRunStream = nullptr;
-  z.Report.PlotRunFile = nullptr;
-  if (!file) return;
-  if (!file->Commit()) Fatal(" Cant write %s\n", WorkPath(z.Dirs, kPlotRunFile).c_str());
-  // Only now, with every set of this run in place: a run that stops early leaves the
-  // earlier run's files as they were.
-  RemoveEarlierPlotSets(z, z.Report.PlotFileNumber);
+void FinishPlotRun(State& z) {
+  StepReportState& r = z.Report;
+  if (!r.PlotFiles || !CloseBlockFiles(z)) return;
+  const int error = StagedDirectory::Close(r.PlotRunStream);
+  r.PlotRunStream = nullptr;
+  if (error != 0) {
+    DropPlotRun(z, "write", kPlotRunFile, error);
+    return;
+  }
+  PlaceSet(z);
+  AbandonPlotRun(z);
 }
 
 void AbandonPlotRun(State& z) {
-  delete z.Report.PlotRunFile;
-  z.Report.PlotRunStream = nullptr;
-  z.Report.PlotRunFile = nullptr;
+  StepReportState& r = z.Report;
+  for (FILE* f : {r.AzelStream, r.SbstStream, r.PlotRunStream})
+    if (f) std::fclose(f);
+  r.AzelStream = r.SbstStream = r.PlotRunStream = nullptr;
+  delete r.PlotFiles;
+  r.PlotFiles = nullptr;
 }
 
 }  // namespace zeq

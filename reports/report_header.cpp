@@ -3,14 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <string>
 
 #include "orbit/calendar.h"
 #include "orbit/constants.h"
 #include "platform/fatal.h"
-#include "platform/files.h"
-#include "platform/staged_file.h"
 #include "reports/plot_run.h"
 #include "reports/report_grid.h"
 #include "platform/visible_text.h"
@@ -18,89 +14,6 @@
 namespace zeq {
 
 namespace {
-
-// Buffers for the open azel and sbst files: a block's sbst file takes tens of kilobytes,
-// written in a few calls instead of one per 4 kB. A buffer belongs to one open stream
-// until that stream is closed; a stream that finds none free keeps the standard buffer.
-constexpr size_t kPlotBufferBytes = 64 * 1024;
-struct PlotBuffer {
-  FILE* owner;
-  char bytes[kPlotBufferBytes];
-};
-PlotBuffer g_plotBuffers[2];
-
-void GiveBuffer(FILE* f) {
-  for (PlotBuffer& b : g_plotBuffers) {
-    if (b.owner == nullptr && std::setvbuf(f, b.bytes, _IOFBF, kPlotBufferBytes) == 0) {
-      b.owner = f;
-      return;
-    }
-  }
-}
-
-// Frees the buffer of a plot stream once the stream is closed.
-void ReleaseBuffer(FILE* f) {
-  for (PlotBuffer& b : g_plotBuffers)
-    if (f != nullptr && b.owner == f) b.owner = nullptr;
-}
-
-std::string PlotPath(const State& z, const char* kind, int n) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%s%d.dat", kind, n);
-  return WorkPath(z.Dirs, name);
-}
-
-// A staged plot file, or null when it cannot be created (a directory of that name, a
-// working directory that cannot be written: the staged file finds both out itself).
-// Not flushed to the disk one by one: a run writes hundreds of them, and a sync each
-// would make the run several times slower.
-std::unique_ptr<StagedFile> MakePlotFile(const std::string& path) {
-  auto file = std::make_unique<StagedFile>(path, StagedFile::Durability::Unsynced);
-  return file->Stream() && !file->FinalIsDirectory() ? std::move(file) : nullptr;
-}
-
-// The three files of a new block: azel and sbst stay open for the block's rows, rsst
-// holds the block's first point and is complete at once. Each is staged: it takes its
-// name only when it is complete. The first set of a run first clears the sets of an
-// earlier run away and starts the run file. A file that cannot be created is named in
-// one notice, and the run goes on without plot files.
-void StartPlotFiles(State& z) {
-  StepReportState& r = z.Report;
-  if (r.PlotFileNumber >= 0) ClosePlotFiles(z);
-  else StartPlotRun(z);
-  ++r.PlotFileNumber;
-  const std::string azelPath = PlotPath(z, "azel", r.PlotFileNumber);
-  const std::string sbstPath = PlotPath(z, "sbst", r.PlotFileNumber);
-  const std::string rsstPath = PlotPath(z, "rsst", r.PlotFileNumber);
-  auto azel = MakePlotFile(azelPath);
-  auto sbst = azel ? MakePlotFile(sbstPath) : nullptr;
-  auto rsst = sbst ? MakePlotFile(rsstPath) : nullptr;
-  if (!rsst) {
-    const std::string& failed = !azel ? azelPath : !sbst ? sbstPath : rsstPath;
-    std::fprintf(z.ConsoleOut, " Cant create %s: the report goes on without plot files\n", failed.c_str());
-    r.PlotFilesOff = true;
-    return;
-  }
-  GiveBuffer(azel->Stream());
-  GiveBuffer(sbst->Stream());
-  std::fputs("9\nTime\nHour/Minute\nAz\nEl\nLat\nLon\nAlt\n", azel->Stream());
-  std::fputs("S/N B\nS/N S\n", azel->Stream());
-  std::fputs("4\nLat\nLon\nAlt\nTime\n", sbst->Stream());
-  r.AzelStream = azel->Stream();
-  r.SbstStream = sbst->Stream();
-  r.AzelFile = azel.release();
-  r.SbstFile = sbst.release();
-
-  FILE* out = rsst->Stream();
-  std::fputs("6\nTime\nAz\nEl\nLat\nLon\nAlt\n", out);
-  const double degrees = z.C.DegreesPerRadian;
-  const GroundPoint g = SubSatellitePoint(z);
-  PrintGridHhmm(z, out);
-  std::fprintf(out, " %7.2f %7.2f %10.3f %10.3f", z.Look.Azimuth * degrees, z.Look.Elevation * degrees, g.latitude,
-               g.longitude);
-  std::fprintf(out, "%10.3f\n", g.height);
-  if (!rsst->Commit()) Fatal(" Cant write %s\n", rsstPath.c_str());
-}
 
 // The name and its line end: the home station's name brings its own, other names none.
 void PrintNameLine(FILE* out, const char* name) {
@@ -129,44 +42,6 @@ GroundPoint SubSatellitePoint(const State& z) {
   return g;
 }
 
-namespace {
-
-// Commits a plot file of the block (or closes a stream given without an owner).
-bool FinishPlotFile(FILE* stream, StagedFile* owner) {
-  std::unique_ptr<StagedFile> file(owner);
-  const bool written = file ? file->Commit() : stream == nullptr || CloseWrittenFile(stream);
-  ReleaseBuffer(stream);
-  return written;
-}
-
-}  // namespace
-
-void ClosePlotFiles(State& z) {
-  StepReportState& r = z.Report;
-  FILE* azel = r.AzelStream;
-  FILE* sbst = r.SbstStream;
-  StagedFile* azelFile = r.AzelFile;
-  StagedFile* sbstFile = r.SbstFile;
-  r.AzelStream = r.SbstStream = nullptr;
-  r.AzelFile = r.SbstFile = nullptr;
-  const bool azelWritten = FinishPlotFile(azel, azelFile);
-  const bool sbstWritten = FinishPlotFile(sbst, sbstFile);
-  if (!azelWritten) Fatal(" Cant write %s\n", PlotPath(z, "azel", r.PlotFileNumber).c_str());
-  if (!sbstWritten) Fatal(" Cant write %s\n", PlotPath(z, "sbst", r.PlotFileNumber).c_str());
-}
-
-void AbandonPlotFiles(State& z) {
-  StepReportState& r = z.Report;
-  if (r.AzelFile) delete r.AzelFile;
-  else if (r.AzelStream) std::fclose(r.AzelStream);
-  if (r.SbstFile) delete r.SbstFile;
-  else if (r.SbstStream) std::fclose(r.SbstStream);
-  ReleaseBuffer(r.AzelStream);
-  ReleaseBuffer(r.SbstStream);
-  r.AzelStream = r.SbstStream = nullptr;
-  r.AzelFile = r.SbstFile = nullptr;
-}
-
 void PrintHeader(State& z, int16_t option, float today) {
   StepReportState& r = z.Report;
   const TimeState& t = z.Time;
@@ -175,7 +50,7 @@ void PrintHeader(State& z, int16_t option, float today) {
   r.StepCountAtLastCall = r.StepCount;
   if (r.HeaderPrinted && t.DateMonthIndex == r.HeaderMonth && t.DateWeekday == r.HeaderWeekday && !gap) return;
 
-  if (z.Set.PlotFlag != 0 && !r.PlotFilesOff) StartPlotFiles(z);
+  if (z.Set.PlotFlag != 0 && !r.PlotFilesOff) StartPlotBlock(z);
   r.HeaderPrinted = true;
   r.HeaderMonth = t.DateMonthIndex;
   r.HeaderWeekday = t.DateWeekday;

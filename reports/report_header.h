@@ -29,10 +29,4 @@ struct GroundPoint {
 };
 GroundPoint SubSatellitePoint(const State& z);
 
-// Closes the azel and sbst files of the current block; a write error on either ends
-// the program with " Cant write <file>".
-void ClosePlotFiles(State& z);
-// Closes them without a check, on the way out of a command that stops.
-void AbandonPlotFiles(State& z);
-
 }  // namespace zeq

@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <cmath>
-#include <memory>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "data/report_guard.h"
@@ -83,14 +84,16 @@ void WriteAttitudeForecast(State& z, const float (&axis)[3], double span, double
   }
   z.ReportStream = report ? report->Stream() : z.ConsoleOut;
 
-  std::unique_ptr<StagedFile> plotFile;
-  if (CanReplaceFile(plotPath)) plotFile = std::make_unique<StagedFile>(plotPath);
-  FILE* plot = plotFile ? plotFile->Stream() : nullptr;
+  // A plot file that cannot be created or written is named with the reason, and the
+  // forecast goes on without it; the earlier atthis.dat stays as it was.
+  auto plotFile = std::make_unique<StagedFile>(plotPath);
+  FILE* plot = plotFile->Stream();
   if (plot) {
     std::fputs("5\nAmsat Day\nAlat\nAlon\n", plot);
     std::fputs("Sun Angle\nIllumination\n", plot);
   } else {
-    std::fprintf(z.ConsoleOut, " Can't create %s: the forecast is not plotted\n", plotPath.c_str());
+    std::fprintf(z.ConsoleOut, " Cant create %s: %s: the forecast is not plotted\n", plotPath.c_str(),
+                 std::strerror(errno));
   }
 
   // A forecast of millions of rows is asked for first; a long one shows its progress,
@@ -122,14 +125,15 @@ void WriteAttitudeForecast(State& z, const float (&axis)[3], double span, double
     std::fprintf(z.ReportStream, kValueFormat, values[0], values[1], values[2], values[3], values[4]);
     if (plot) std::fprintf(plot, kValueFormat, values[0], values[1], values[2], values[3], values[4]);
     watch.Point();
-    if (plot && std::ferror(plot)) Fatal(" Cant write %s: %s\n", plotPath.c_str(), StreamWriteReason(plot).c_str());
   }
 
   z.ReportStream = z.ConsoleOut;
   errno = 0;
   if (report && !report->Commit()) Fatal(" Cant write %s: %s\n", reportPath.c_str(), SystemReason().c_str());
   errno = 0;
-  if (plotFile && plot && !plotFile->Commit()) Fatal(" Cant write %s: %s\n", plotPath.c_str(), SystemReason().c_str());
+  if (plot && !plotFile->Commit())
+    std::fprintf(z.ConsoleOut, " Cant write %s: %s: the forecast is not plotted\n", plotPath.c_str(),
+                 SystemReason().c_str());
 }
 
 }  // namespace zeq

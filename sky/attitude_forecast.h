@@ -19,7 +19,9 @@ void PrintTodayAttitude(State& z, const float (&axis)[3]);
 
 // The forecast from today (CurrentDayNumber) over `span` days in steps of `step` days,
 // to the staged file reportPath (the console when empty) and to atthis.dat. `confirm`
-// is asked before a large forecast.
+// is asked before a large forecast. An atthis.dat that cannot be created or written is
+// named in a notice with the reason, as a plot file of a prediction is, and the earlier
+// one stays; a report file that cannot be written ends the program.
 void WriteAttitudeForecast(State& z, const float (&axis)[3], double span, double step, const std::string& reportPath,
                            ReportSizeCheck confirm);
 

@@ -309,15 +309,15 @@ TEST(AttitudeForecast, FileErrors) {
   const Case cases[] = {
       {"report file that cannot be opened", "nodir/att.txt", [](Sandbox&) {}, 255,
        "Can't open file %snodir/att.txt: No such file or directory\n", 0},
-      {"plot file that cannot be created", "",
+      {"plot file that cannot replace a directory", "",
        [](Sandbox& b) { std::filesystem::create_directory(b.WorkDir() + "atthis.dat"); }, 0,
-       " Can't create %satthis.dat: the forecast is not plotted\n", 3},
+       " Cant write %satthis.dat: Is a directory: the forecast is not plotted\n", 3},
       {"report file that cannot be written", "full",
        [](Sandbox& b) { std::filesystem::create_symlink("/dev/full", b.WorkDir() + "full"); }, 255,
        " Cant write %sfull: No space left on device\n", 0},
       {"plot file that cannot be written", "",
-       [](Sandbox& b) { std::filesystem::create_symlink("/dev/full", b.WorkDir() + "atthis.dat"); }, 255,
-       " Cant write %satthis.dat: No space left on device\n", 3},
+       [](Sandbox& b) { std::filesystem::create_symlink("/dev/full", b.WorkDir() + "atthis.dat"); }, 0,
+       " Cant write %satthis.dat: No space left on device: the forecast is not plotted\n", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

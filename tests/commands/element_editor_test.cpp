@@ -373,6 +373,24 @@ TEST(ElementEditor, FailuresStopWithTheirMessage) {
   }
 }
 
+// nasa.tmp and newnasa.dat are both written before either is renamed: when newnasa.dat
+// cannot be replaced (here a directory of that name), nasa.tmp stays old as well.
+TEST(ElementEditor, BothFilesOldWhenTheCheckedCopyCannotBeWritten) {
+  Sandbox box;
+  box.WriteWork("nasa.tmp", "OLD\n");
+  std::filesystem::create_directory(box.WorkDir() + "newnasa.dat");
+  const test::RunResult r = Edit(box, "nasa.dat", test::ElementSets(2), Answers(0, {}));
+  EXPECT_EQ(r.status, 255);
+  const std::string message = " cant open newnasa.dat: Is a directory\n";
+  EXPECT_EQ(r.out.substr(r.out.size() - message.size()), message);
+  EXPECT_EQ(box.ReadWork("nasa.tmp"), "OLD\n");
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(box.WorkDir()))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"nasa.tmp", "newnasa.dat"}));
+}
+
 TEST(ElementEditor, TheTwoLineFileWinsWhenBothArePresent) {
   Sandbox box;
   box.Write("kepler.dat", KeywordFile(test::ElementSets(1)));

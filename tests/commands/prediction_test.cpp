@@ -418,8 +418,8 @@ TEST(SatellitePrediction, EndOfInputWhileAStepIsWanted) {
   EXPECT_EQ(r.out.substr(r.out.size() - message.size()), message);
 }
 
-// A report or a plot file that cannot be written in full ends the run with status
-// 255 and names the file; a report file that cannot be created likewise.
+// A report that cannot be written in full ends the run with status 255 and names the
+// file; a report file that cannot be created likewise.
 TEST(SatellitePrediction, WriteErrors) {
   ASSERT_TRUE(std::filesystem::exists("/dev/full"));
   {
@@ -428,15 +428,6 @@ TEST(SatellitePrediction, WriteErrors) {
     const test::RunResult r = Predict(box, "p", "ISS", {"", "1", "1", "/dev/full"});
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.out.substr(r.out.rfind("screen): ") + 9), " Cant write /dev/full: No space left on device\n");
-  }
-  {
-    Sandbox box;
-    box.WriteStandardFiles(test::Iss());
-    box.Write("zeq.ini", test::Ini(1));
-    std::filesystem::create_symlink("/dev/full", box.WorkDir() + "sbst1.dat");
-    const test::RunResult r = Predict(box, "p", "ISS", {"", "1", "1", "pass.txt"});
-    EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(r.out.substr(r.out.rfind("screen): ") + 9), " Cant write " + box.WorkDir() + "sbst1.dat\n");
   }
   {
     Sandbox box;

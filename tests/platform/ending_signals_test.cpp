@@ -36,7 +36,7 @@ Outcome RaiseWhileHeld(const std::string& temporary, int sig) {
     std::FILE* f = std::fopen(temporary.c_str(), "w");
     if (!f) _exit(2);
     std::fclose(f);
-    RegisterTemporaryFile(temporary.c_str());
+    const RemovedOnSignal listed(temporary);
     {
       EndingSignalsHeld outer;
       {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 
@@ -82,6 +83,55 @@ TEST_F(PassPictures, WrongArgumentsAndMissingBlocks) {
   EXPECT_EQ(Pictures("999"), 1);
   EXPECT_EQ(box_.ReadWork("log.txt"), " Cant open azel999.dat\n");
   EXPECT_FALSE(std::filesystem::exists(box_.WorkDir() + "passes-map.png"));
+}
+
+// A set that plotrun.dat does not describe is refused before any picture is drawn: a
+// block's file replaced by another block's or by an earlier run's, a set that the run
+// did not write, a run file missing.
+TEST_F(PassPictures, RefusesASetThatThePlotRunFileDoesNotDescribe) {
+  const std::string work = box_.WorkDir();
+  const std::string last = std::to_string(blocks_ - 1);
+  const std::string past = std::to_string(blocks_);
+  const struct {
+    const char* what;
+    std::function<void()> mix;
+    std::string message;
+  } cases[] = {
+      {"azel of another block", [&] { std::filesystem::copy_file(work + "azel0.dat", work + "azel1.dat",
+                                                                std::filesystem::copy_options::overwrite_existing); },
+       " azel1.dat is not the file that plotrun.dat describes: the plot files are mixed (run zeq again)\n"},
+      {"sbst of another block", [&] { std::filesystem::copy_file(work + "sbst1.dat", work + "sbst" + last + ".dat",
+                                                                std::filesystem::copy_options::overwrite_existing); },
+       " sbst" + last + ".dat is not the file that plotrun.dat describes: the plot files are mixed (run zeq again)\n"},
+      {"rsst of another block", [&] { std::filesystem::copy_file(work + "rsst2.dat", work + "rsst0.dat",
+                                                                std::filesystem::copy_options::overwrite_existing); },
+       " rsst0.dat is not the file that plotrun.dat describes: the plot files are mixed (run zeq again)\n"},
+      {"a set past the run's last", [&] {
+         for (const char* kind : {"azel", "sbst", "rsst"})
+           std::filesystem::copy_file(work + kind + "0.dat", work + kind + past + ".dat");
+       },
+       " azel" + past + ".dat is not the file that plotrun.dat describes: the plot files are mixed (run zeq again)\n"},
+      {"a missing sbst", [&] { std::filesystem::remove(work + "sbst2.dat"); },
+       " sbst2.dat is not the file that plotrun.dat describes: the plot files are mixed (run zeq again)\n"},
+      {"no run file", [&] { std::filesystem::remove(work + "plotrun.dat"); },
+       " No plotrun.dat in " + work.substr(0, work.size() - 1) +
+           ": the plot files are not known to be one run's (run zeq again)\n"},
+  };
+  const auto whole = test::DirectoryContents(work);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.mix();
+    EXPECT_EQ(Pictures(""), 1);
+    EXPECT_EQ(box_.ReadWork("log.txt"), c.message);
+    EXPECT_EQ(Pictures("0"), 1) << "also for a block of its own";
+    for (const auto& e : std::filesystem::directory_iterator(work))
+      EXPECT_NE(e.path().extension(), ".png") << e.path();
+    // Back to the run's own set.
+    for (const auto& e : std::filesystem::directory_iterator(work))
+      if (!whole.count(e.path().filename().string()) && e.path().filename() != "log.txt")
+        std::filesystem::remove(e.path());
+    for (const auto& [name, text] : whole) box_.WriteWork(name, text);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
-// The run file beside the plot sets, and the removal of an earlier run's sets.
+// The run file beside the plot sets, the set put in place of an earlier run's only
+// when it is whole, and the lock that keeps two runs apart.
 #include "reports/plot_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,8 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/directory_lock.h"
+#include "shell/startup.h"
 #include "tests/reports/report_fixture.h"
 
 namespace zeq {
@@ -94,6 +100,103 @@ TEST(PlotRun, EarlierRunsSetsAreRemoved) {
           << kind << n;
   for (const std::string& name : kept) EXPECT_EQ(box.ReadWork(name), "mine\n") << name;
   EXPECT_TRUE(std::filesystem::is_directory(box.WorkDir() + "azel99.dat"));
+}
+
+// Runs `zeq args...` on the state that box.Prepare made.
+test::RunResult RunPrepared(Sandbox& box, State& z, const std::vector<std::string>& args) {
+  std::vector<std::string> words{"zeq"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  test::RunResult r;
+  r.status = RunProgram(z, static_cast<int>(argv.size()), argv.data());
+  r.out = box.Output();
+  return r;
+}
+
+// A plot file that cannot be written (a disk that fills at once, after a few kB, or
+// within a long sbst file) drops the whole set with one notice: the earlier run's set is
+// exactly as it was. With the report on the screen the run ends with status 0; a report
+// file that fails too ends it with 255 and leaves the earlier report as well.
+TEST(PlotRun, FullDiskLeavesTheEarlierSetWhole) {
+  struct Case {
+    unsigned long room;  // bytes a file may grow to
+    const char* report;  // the answer at the file prompt
+    int status;
+    const char* notice;  // the console output holds it
+  };
+  const Case cases[] = {
+      {0, "", 0, "0.dat: File too large: the report goes on without plot files"},
+      {2000, "", 0, "azel0.dat: File too large: the report goes on without plot files"},
+      {40000, "", 0, ".dat: File too large: the report goes on without plot files"},
+      {40000, "again.txt", 255, " Cant write again.txt: File too large\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.room) + " bytes, report \"" + c.report + "\"");
+    Sandbox box;
+    box.WriteStandardFiles(test::Iss());
+    box.Write("zeq.ini", test::Ini(1));
+    ASSERT_EQ(box.Run({"p", "ISS"}, kNow, "\n1\n-30\nearlier.txt\n").status, 0);
+    const auto before = test::DirectoryContents(box.WorkDir());
+    State& z = box.Prepare(kNow, std::string("\n2\n-10\n") + c.report + "\n");
+    test::RunResult r;
+    {
+      test::FileSizeLimit limit(c.room);
+      r = RunPrepared(box, z, {"p", "ISS"});
+    }
+    EXPECT_EQ(r.status, c.status);
+    const size_t at = r.out.find(c.notice);
+    EXPECT_NE(at, std::string::npos) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+    const char* const dropped = "the report goes on without plot files";
+    EXPECT_EQ(r.out.find(dropped), r.out.rfind(dropped)) << "one notice";
+    EXPECT_TRUE(test::DirectoryContents(box.WorkDir()) == before) << "the earlier files only, unchanged";
+  }
+}
+
+// While another process holds the lock of the plot files, a command that would write
+// them waits, then stops with a message naming the directory and writes nothing.
+TEST(PlotRun, ASecondRunWaitsThenStopsAndWritesNothing) {
+  const struct {
+    std::vector<std::string> args;
+    const char* input;
+  } commands[] = {
+      {{"p", "ISS"}, "\n1\n-30\nsecond.txt\n"},
+      {{"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\nsecond.txt\n"},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.args[0]);
+    Sandbox box;
+    box.WriteStandardFiles(test::Iss());
+    box.Write("zeq.ini", test::Ini(1));
+    int held[2], release[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+      DirectoryLock lock(box.WorkDir() + "plotrun.lock", 0);
+      const char got = lock.Result() == DirectoryLock::Outcome::Held ? 'y' : 'n';
+      char done;
+      if (write(held[1], &got, 1) != 1 || read(release[0], &done, 1) < 0) _exit(1);
+      _exit(0);
+    }
+    char got = 0;
+    ASSERT_EQ(read(held[0], &got, 1), 1);
+    ASSERT_EQ(got, 'y');
+    const auto before = test::DirectoryContents(box.WorkDir());
+    State& z = box.Prepare(kNow, c.input);
+    z.PlotLockWaitSeconds = 0.2;
+    const test::RunResult r = RunPrepared(box, z, c.args);
+    ASSERT_EQ(write(release[1], "x", 1), 1);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    for (int fd : {held[0], held[1], release[0], release[1]}) close(fd);
+    EXPECT_EQ(r.status, 255);
+    const std::string message =
+        " Plot files in " + box.WorkDir() + " are being written by another run: try again when it ends\n";
+    ASSERT_GE(r.out.size(), message.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - message.size()), message);
+    EXPECT_TRUE(test::DirectoryContents(box.WorkDir()) == before) << "nothing written";
+  }
 }
 
 }  // namespace

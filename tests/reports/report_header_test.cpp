@@ -178,8 +178,7 @@ TEST(PrintHeader, PlotFileSets) {
     z.Time.ClockMinute = 53;
     PrintHeader(z, 0, kToday);
     EXPECT_EQ(z.Report.PlotFileNumber, 1);
-    ClosePlotFiles(z);
-    ClosePlotRun(z);
+    FinishPlotRun(z);
     for (const char* name : {"azel0.dat", "azel1.dat"})
       EXPECT_EQ(box.ReadWork(name), "9\nTime\nHour/Minute\nAz\nEl\nLat\nLon\nAlt\nS/N B\nS/N S\n");
     for (const char* name : {"sbst0.dat", "sbst1.dat"}) EXPECT_EQ(box.ReadWork(name), "4\nLat\nLon\nAlt\nTime\n");
@@ -203,13 +202,15 @@ TEST(PrintHeader, PlotFileThatCannotBeCreated) {
     PrintHeader(z, 0, kToday);
   }
   const std::string out = box.Output();
-  const std::string notice = " Cant create " + box.WorkDir() + "sbst0.dat: the report goes on without plot files\n";
+  const std::string notice =
+      " Cant create " + box.WorkDir() + "sbst0.dat: Is a directory: the report goes on without plot files\n";
   ASSERT_EQ(out.substr(0, notice.size()), notice);
   EXPECT_EQ(out.find(" Cant create", 1), std::string::npos) << "one notice";
   EXPECT_EQ(test::Lines(out).size(), 1 + 3 * 10u) << "three headers";
-  EXPECT_FALSE(std::filesystem::exists(box.WorkDir() + "azel0.dat"));
-  EXPECT_FALSE(std::filesystem::exists(box.WorkDir() + "azel1.dat"));
-  AbandonPlotRun(z);
+  FinishPlotRun(z);
+  const auto left = test::DirectoryContents(box.WorkDir());
+  ASSERT_EQ(left.size(), 1u) << "nothing of the set is left";
+  EXPECT_EQ(left.begin()->first, "sbst0.dat");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // prompt, overlong lines, binary bytes, numbers that are no numbers, capacities one
 // past their limit, directories that cannot be written, full disks and output paths
 // that are directories. Each case ends with its one-line message and its status; when
-// it fails, every earlier output file is as it was and no staged temporary is left.
+// it fails, or runs on a full disk or in a directory that cannot be written (where only
+// plot files fail, and the report on the screen is whole), every earlier output file
+// is as it was and no staged temporary is left.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -67,6 +69,10 @@ struct BadCase {
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 const char* const kNoAnswer = " No answer: end of input\n";
+
+void PlotFlagOn(Sandbox& b) {
+  b.Write("zeq.ini", "10\n0.5\n0.5\n1\n0\n0\n145.9 2401.0\n1.0 1.0\n0.0 0.0\n290.0 290.0\n1.0\n");
+}
 
 // The element sets with ISS named plainly, so that a mode block can name it.
 void PlainIss(Sandbox& b) {
@@ -177,9 +183,16 @@ const BadCase kCases[] = {
      true},
     {"ChecksumFullDisk", {"C", "../zeq/nasa.dat"}, "", 255, " Cant write newnasa.dat: File too large\n", nullptr, nullptr,
      true},
-    {"PlotFilesFullDisk", {"p", "ISS"}, "\n2\n10\n\n", 255, "work/rsst0.dat\n", [](Sandbox& b) {
-       b.Write("zeq.ini", "10\n0.5\n0.5\n1\n0\n0\n145.9 2401.0\n1.0 1.0\n0.0 0.0\n290.0 290.0\n1.0\n");
-     }, nullptr, true},
+    // Plot files that cannot be written, with the report on the screen: the notice, and
+    // the report is whole.
+    {"PlotFilesFullDisk", {"p", "ISS"}, "\n2\n10\n\n", 0, "", PlotFlagOn, nullptr, true, nullptr,
+     "work/rsst0.dat: File too large: the report goes on without plot files\n"},
+    {"PlotFilesReadOnlyWorkDir", {"p", "ISS"}, "\n2\n10\n\n", 0, "", PlotFlagOn, nullptr, false, "work",
+     "work/plotrun.dat: Permission denied: the report goes on without plot files\n"},
+    {"ForecastPlotFullDisk", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\n\n", 0, "", nullptr, nullptr, true, nullptr,
+     "work/atthis.dat: File too large: the forecast is not plotted\n"},
+    {"ForecastPlotReadOnlyWorkDir", {"J", "ISS"}, "240 -5\n1 24 1994\n30\n1\n\n", 0, "", nullptr, nullptr, false,
+     "work", "work/atthis.dat: Permission denied: the forecast is not plotted\n"},
     {"VerboseEditorFullDisk", {"e"}, "0\n" + Repeat("\n", 12), 255, " Cant write kepler.tmp: File too large\n",
      [](Sandbox& b) {
        b.Remove("nasa.dat");
@@ -347,7 +360,7 @@ TEST_P(BadInput, EndsWithItsMessageAndLeavesNoCutFile) {
   if (c.notice) {
     EXPECT_NE(out.find(c.notice), std::string::npos) << tail;
   }
-  if (c.status != 0) {
+  if (c.status != 0 || c.noRoom || c.readOnly) {
     EXPECT_EQ(WorkEntries(box), before) << "no staged temporary, no new file";
     for (const char* name : kEarlier) EXPECT_EQ(box.ReadWork(name), std::string("earlier ") + name + "\n") << name;
   }

@@ -2,7 +2,8 @@
 // (the element editor at a prompt, the checksum pass in mid-file, a prediction or an
 // eclipse list being written). The files under their own names stay whole, no staged
 // temporary is left behind, and the signal is the program's end (status 128 + signal
-// to the shell). After SIGKILL the temporary stays, and the next run ignores it.
+// to the shell). After SIGKILL the temporary stays, and the next run ignores it. A
+// plot run stopped at any block leaves the earlier run's set whole.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -14,6 +15,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -231,43 +234,134 @@ TEST(SignalInUpdate, LeavesTheStationsElementFile) {
   }
 }
 
-// A prediction with plot files ended while it stages plot set after plot set (three
-// files a block, each created, listed for the cleanup, renamed over the earlier run's
-// file): at every moment the signal comes, no temporary is left, every set under its
-// own name is whole (ends with its line end) and the earlier run file stays as it was.
-TEST(SignalInPlotRun, LeavesNoTemporaryAndWholeSets) {
-  int stopped = 0;
+// The private directory a plot run writes its set into ("plotset.XXXXXX"), or "".
+std::string PlotSetDirectory(const std::string& work) {
+  for (const std::string& e : Entries(work))
+    if (e.size() == 14 && e.compare(0, 8, "plotset.") == 0) return work + e + "/";
+  return "";
+}
+
+// The answers of a prediction that runs for seconds with plot files: 60 days from
+// 1 December 2026 at 10 s, asked to go on.
+const char* const kLongPlotRun = "12 1 2026\n60\n-10\nout.txt\ny\n";
+
+// `zeq p ISS` with these answers, run to its end with status 0.
+void PredictToTheEnd(Sandbox& box, const std::string& answers) {
+  Child zeq;
+  ASSERT_TRUE(zeq.Start(box, {"p", "ISS"}));
+  ASSERT_TRUE(zeq.Type(answers));
+  const int status = zeq.Wait();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << box.ReadWork("../child-output");
+}
+
+// A complete plot run of ISS on another day, whose set the stopped runs must leave whole.
+void WriteEarlierPlotRun(Sandbox& box) {
+  PredictToTheEnd(box, "11 20 2026\n1\n1\nearlier.txt\n");
+  ASSERT_TRUE(std::filesystem::exists(box.WorkDir() + "rsst3.dat"));
+}
+
+// A prediction with plot files stopped by a signal at a chosen block of its set (the
+// block's rsst file written into the private directory): the earlier run's set, its
+// plotrun.dat and its report stay exactly as they were, and nothing else is left.
+TEST(SignalInPlotRun, LeavesTheEarlierSetWhole) {
   for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    for (const int delayMs : {0, 3, 11, 29}) {
-      SCOPED_TRACE(std::to_string(sig) + " after " + std::to_string(delayMs) + " ms");
+    for (const int block : {0, 7, 60}) {
+      SCOPED_TRACE(std::to_string(sig) + " at block " + std::to_string(block));
       Sandbox box;
       box.WriteStandardFiles(test::ElementSets(10));
       box.Write("zeq.ini", test::Ini(1));
-      box.WriteWork("plotrun.dat", "earlier\n");
-      for (const char* kind : {"azel", "sbst", "rsst"}) box.WriteWork(std::string(kind) + "0.dat", "earlier\n");
+      WriteEarlierPlotRun(box);
+      const auto before = test::DirectoryContents(box.WorkDir());
       Child zeq;
       ASSERT_TRUE(zeq.Start(box, {"p", "ISS"}));
-      ASSERT_TRUE(zeq.Type("\n60\n-10\nout.txt\ny\n"));
-      ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(box.WorkDir() + "rsst2.dat"); }))
-          << box.ReadWork("../child-output");
-      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      ASSERT_TRUE(zeq.Type(kLongPlotRun));
+      const std::string rsst = "rsst" + std::to_string(block) + ".dat";
+      ASSERT_TRUE(WaitFor([&] {
+        const std::string set = PlotSetDirectory(box.WorkDir());
+        return !set.empty() && std::filesystem::exists(set + rsst);
+      })) << box.ReadWork("../child-output");
       kill(zeq.Pid(), sig);
       const int status = zeq.Wait();
       ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
       EXPECT_EQ(WTERMSIG(status), sig);
-      stopped += 1;
-      EXPECT_EQ(box.ReadWork("plotrun.dat"), "earlier\n");
-      for (const std::string& name : Entries(box.WorkDir())) {
-        const size_t dot = name.rfind('.');
-        const bool temporary = dot != std::string::npos && name.size() - dot == 7 && dot >= 4 &&
-                               (name.compare(dot - 4, 4, ".dat") == 0 || name.compare(dot - 4, 4, ".txt") == 0);
-        EXPECT_FALSE(temporary) << "a staged temporary is left: " << name;
-        const std::string text = box.ReadWork(name);
-        EXPECT_TRUE(!text.empty() && text.back() == '\n') << name << " is cut";
-      }
+      EXPECT_TRUE(test::DirectoryContents(box.WorkDir()) == before) << "the earlier files only, unchanged";
     }
   }
-  EXPECT_EQ(stopped, 12);
+}
+
+// After kill -9 the private directory and the lock file stay; the earlier set is whole
+// all the same, and the next run takes the lock and puts its own set in place.
+TEST(SignalInPlotRun, KilledRunLeavesTheEarlierSetAndTheNextRunGoesOn) {
+  Sandbox box;
+  box.WriteStandardFiles(test::ElementSets(10));
+  box.Write("zeq.ini", test::Ini(1));
+  WriteEarlierPlotRun(box);
+  auto before = test::DirectoryContents(box.WorkDir());
+  {
+    Child zeq;
+    ASSERT_TRUE(zeq.Start(box, {"p", "ISS"}));
+    ASSERT_TRUE(zeq.Type(kLongPlotRun));
+    ASSERT_TRUE(WaitFor([&] {
+      const std::string set = PlotSetDirectory(box.WorkDir());
+      return !set.empty() && std::filesystem::exists(set + "rsst5.dat");
+    }));
+    kill(zeq.Pid(), SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(zeq.Wait()));
+  }
+  const std::string stale = PlotSetDirectory(box.WorkDir());
+  ASSERT_FALSE(stale.empty());
+  auto after = test::DirectoryContents(box.WorkDir());
+  after.erase("plotrun.lock");
+  after.erase(stale.substr(box.WorkDir().size(), 14));
+  after.erase(Temporary(box.WorkDir(), "out.txt"));
+  EXPECT_TRUE(after == before);
+
+  PredictToTheEnd(box, "11 21 2026\n1\n1\nagain.txt\n");
+  EXPECT_FALSE(std::filesystem::exists(box.WorkDir() + "plotrun.lock"));
+  EXPECT_NE(box.ReadWork("plotrun.dat"), before.at("plotrun.dat"));
+  EXPECT_NE(box.ReadWork("plotrun.dat").find("\n0 2026-11-21 "), std::string::npos);
+}
+
+// The plot files of a working directory: the set and its run file.
+std::map<std::string, std::string> PlotFiles(const Sandbox& box) {
+  auto files = test::DirectoryContents(box.WorkDir());
+  for (auto it = files.begin(); it != files.end();)
+    it = it->first == "plotrun.dat" || it->first.compare(0, 4, "azel") == 0 || it->first.compare(0, 4, "sbst") == 0 ||
+                 it->first.compare(0, 4, "rsst") == 0
+             ? std::next(it)
+             : files.erase(it);
+  return files;
+}
+
+// Two plot runs at once in one working directory, of one satellite from two dates (as
+// much work each, so that they end together): the second waits for the first one's
+// lock, and the set left is wholly one run's, as it is when that run is made alone.
+TEST(PlotRunsAtOnce, LeaveOneRunsWholeSet) {
+  Sandbox box;
+  box.WriteStandardFiles(test::ElementSets(10));
+  box.Write("zeq.ini", test::Ini(1));
+  const std::string answers[] = {"12 1 2026\n10\n-20\n", "12 5 2026\n10\n-20\n"};
+  std::vector<std::map<std::string, std::string>> alone;
+  for (const std::string& a : answers) {
+    PredictToTheEnd(box, a + "alone.txt\n");
+    alone.push_back(PlotFiles(box));
+  }
+  ASSERT_NE(alone[0], alone[1]);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    SCOPED_TRACE(attempt);
+    Child first, second;
+    ASSERT_TRUE(first.Start(box, {"p", "ISS"}));
+    ASSERT_TRUE(second.Start(box, {"p", "ISS"}));
+    ASSERT_TRUE(first.Type(answers[0] + "first.txt\n"));
+    ASSERT_TRUE(second.Type(answers[1] + "second.txt\n"));
+    for (Child* run : {&first, &second}) {
+      const int status = run->Wait();
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    const auto left = PlotFiles(box);
+    EXPECT_TRUE(left == alone[0] || left == alone[1]) << "the files of one run";
+    EXPECT_FALSE(std::filesystem::exists(box.WorkDir() + "plotrun.lock"));
+  }
 }
 
 // Ctrl-C at a prompt stops the command before anything is written.

@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ class FileSizeLimit {
 
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
+
+// Every entry of a directory with its contents ("(directory)" for a directory): what a
+// run left there, to compare with what was there before.
+std::map<std::string, std::string> DirectoryContents(const std::string& dir);
 
 // The UTC instant of a live display's " GMT weekday month dd yyyy hh:mm:ss" line; 0
 // when the line is not one.
