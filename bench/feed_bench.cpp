@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/feed_station.h"
 #include "bench/run_zeq.h"
 #include "data/model.h"
 #include "shell/startup.h"
@@ -22,37 +23,13 @@ namespace {
 // The runs read the benchmark's own ../zeq/, whatever ZEQ_DATA the shell has.
 const bool kDataVariableCleared = unsetenv("ZEQ_DATA") == 0;
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream in(std::string(ZEQ_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+// `sets` element sets made from the shipped feed.
+std::string ManySets(int sets) {
+  return zeq::test::ManyElementSets(zeq::bench::SourceFile("tests/data/amateur.tle"), sets);
 }
 
-// The feed station of the sample with `sets` element sets, under /tmp; removed at the end.
-struct Station {
-  std::string root;
-  explicit Station(int sets) {
-    char pattern[] = "/tmp/zeq-bench-XXXXXX";
-    root = mkdtemp(pattern);
-    std::filesystem::create_directory(root + "/zeq");
-    std::filesystem::create_directory(root + "/work");
-    for (const char* file : {"zeq.ini", "myqth.dat", "mode.dat"})
-      Write(std::string("zeq/") + file, ReadSource(std::string("sample/feed/") + file));
-    Write("zeq/nasa.dat", zeq::test::ManyElementSets(ReadSource("tests/data/amateur.tle"), sets));
-    Write("input.txt", "");
-  }
-  ~Station() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(root + "/" + name, std::ios::binary) << text;
-  }
-};
-
 void BM_FeedAosTable(benchmark::State& state) {
-  const Station station(static_cast<int>(state.range(0)));
+  const zeq::bench::FeedStation station(ManySets(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     if (!zeq::bench::RunZeq(station.root + "/work", station.root + "/input.txt", {"a"})) {
       state.SkipWithError("zeq a failed");
@@ -67,7 +44,7 @@ BENCHMARK(BM_FeedAosTable)->ArgName("sets")->Arg(50)->Arg(57)->Arg(1000)->UseRea
 // The settings, the home station, the sets with the feed station's mode.dat and the
 // satellites' derived values, on a fresh state, then the refusal.
 void BM_StartUpRefusedOption(benchmark::State& state) {
-  const Station station(static_cast<int>(state.range(0)));
+  const zeq::bench::FeedStation station(ManySets(static_cast<int>(state.range(0))));
   FILE* sink = std::fopen("/dev/null", "w");
   char arg0[] = "zeq", arg1[] = "x";
   char* argv[] = {arg0, arg1, nullptr};

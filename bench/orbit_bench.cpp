@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/feed_station.h"
 #include "bench/run_zeq.h"
 #include "data/model.h"
 #include "orbit/calendar.h"
@@ -42,16 +43,9 @@ namespace {
 
 using zeq::State;
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream in(std::string(ZEQ_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The first `count` shipped element sets, or the one whose name line starts with `name`.
 std::string ElementSets(int count, const std::string& name = "") {
-  std::istringstream in(ReadSource("tests/data/amateur.tle"));
+  std::istringstream in(zeq::bench::SourceFile("tests/data/amateur.tle"));
   std::string title, l1, l2, out;
   for (int n = 0; n < count && std::getline(in, title) && std::getline(in, l1) && std::getline(in, l2);) {
     if (!name.empty() && title.compare(0, name.size(), name) != 0) continue;
@@ -176,7 +170,7 @@ BENCHMARK(BM_FindAosFindLos);
 // the first 50): start-up, loading and the whole table.
 void BM_AosTableInProcess(benchmark::State& state) {
   Sandbox box;
-  box.WriteStandard(ReadSource("tests/data/amateur.tle"));
+  box.WriteStandard(zeq::bench::SourceFile("tests/data/amateur.tle"));
   zeq::FixedClock clock(zeq::UtcInstant(2026, 11, 27, 12, 0, 0));
   FILE* sink = std::fopen("/dev/null", "w");
   char arg0[] = "zeq", arg1[] = "a";
@@ -192,7 +186,7 @@ BENCHMARK(BM_AosTableInProcess)->Unit(benchmark::kMillisecond);
 // The real binary: `zeq a` on the same file, output to /dev/null, process start included.
 void BM_AosTableProcess(benchmark::State& state) {
   Sandbox box;
-  box.WriteStandard(ReadSource("tests/data/amateur.tle"));
+  box.WriteStandard(zeq::bench::SourceFile("tests/data/amateur.tle"));
   const std::string work = box.root + "/work";
   for (auto _ : state) {
     if (!zeq::bench::RunZeq(work, "/dev/null", {"a"})) {

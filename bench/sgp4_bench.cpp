@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/feed_station.h"
 #include "bench/run_zeq.h"
 #include "data/model.h"
 #include "orbit/calendar.h"
@@ -23,48 +24,24 @@
 namespace {
 
 using zeq::State;
-
-std::string Source(const std::string& relative) {
-  std::ifstream in(std::string(ZEQ_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using zeq::bench::FeedStation;
+using zeq::bench::SourceFile;
 
 // The first 50 sets of the shipped feed (three lines each).
 std::string First50Sets() {
-  std::istringstream in(Source("tests/data/amateur.tle"));
+  std::istringstream in(SourceFile("tests/data/amateur.tle"));
   std::string out, line;
   for (int n = 0; n < 150 && std::getline(in, line); ++n) out += line + "\n";
   return out;
 }
-
-// The feed station (zeq.ini choosing SGP4, its home station) with `elements`, under
-// /tmp: zeq/ the data, work/ the working directory. Removed at the end.
-struct FeedStation {
-  std::filesystem::path root;
-  explicit FeedStation(const std::string& elements) {
-    char pattern[] = "/tmp/zeq-sgp4-bench-XXXXXX";
-    root = mkdtemp(pattern);
-    std::filesystem::create_directories(root / "zeq");
-    std::filesystem::create_directories(root / "work");
-    for (const char* file : {"zeq.ini", "myqth.dat", "mode.dat"})
-      std::ofstream(root / "zeq" / file, std::ios::binary) << Source(std::string("sample/feed/") + file);
-    std::ofstream(root / "zeq" / "nasa.dat", std::ios::binary) << elements;
-  }
-  ~FeedStation() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-};
 
 // One satellite of the feed ready to propagate under `model`, its clock at 27 Nov 2026.
 std::unique_ptr<State> Scene(const FeedStation& station, zeq::FixedClock& clock, FILE* sink, zeq::OrbitModel model) {
   auto z = std::make_unique<State>();
   z->ConsoleOut = z->ReportStream = sink;
   z->SystemClock = &clock;
-  z->Dirs.DataDir = (station.root / "zeq").string() + "/";
-  z->Dirs.WorkDir = (station.root / "work").string() + "/";
+  z->Dirs.DataDir = station.root + "/zeq/";
+  z->Dirs.WorkDir = station.root + "/work/";
   char arg0[] = "zeq", arg1[] = "x";  // start-up, then the unknown option ends the run
   char* argv[] = {arg0, arg1, nullptr};
   zeq::RunProgram(*z, 2, argv);
@@ -77,7 +54,7 @@ std::unique_ptr<State> Scene(const FeedStation& station, zeq::FixedClock& clock,
 
 // PropagateSatellite of the set named `name`, a second later at each iteration.
 void Propagate(benchmark::State& state, const char* name, zeq::OrbitModel model) {
-  std::istringstream in(Source("tests/data/amateur.tle"));
+  std::istringstream in(SourceFile("tests/data/amateur.tle"));
   std::string title, l1, l2, set;
   while (set.empty() && std::getline(in, title) && std::getline(in, l1) && std::getline(in, l2))
     if (title.rfind(name, 0) == 0) set = title + "\n" + l1 + "\n" + l2 + "\n";
@@ -108,9 +85,8 @@ BENCHMARK(BM_PropagateSdp4DeepSpace);
 // `zeq a` under SGP4 on the first 50 sets: the real binary, process start included.
 void BM_AosTableSgp4Process(benchmark::State& state) {
   FeedStation station(First50Sets());
-  const std::string work = (station.root / "work").string();
   for (auto _ : state) {
-    if (!zeq::bench::RunZeq(work, "/dev/null", {"a"})) {
+    if (!zeq::bench::RunZeq(station.root + "/work", station.root + "/input.txt", {"a"})) {
       state.SkipWithError("zeq a failed");
       return;
     }
@@ -122,7 +98,7 @@ BENCHMARK(BM_AosTableSgp4Process)->Unit(benchmark::kMillisecond);
 // bench/pyephem_next_pass.py under the system's python3 (with python3-ephem).
 void BM_PyephemNextPassProcess(benchmark::State& state) {
   FeedStation station(First50Sets());
-  const std::string elements = (station.root / "zeq" / "nasa.dat").string();
+  const std::string elements = station.root + "/zeq/nasa.dat";
   const std::string script = std::string(ZEQ_SOURCE_DIR) + "/bench/pyephem_next_pass.py";
   for (auto _ : state) {
     char now[32];

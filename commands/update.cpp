@@ -1,5 +1,6 @@
 #include "commands/update.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,20 +26,27 @@ namespace {
 // of some 30000 sets is about 5 MB); it also keeps /dev/zero from filling the memory.
 constexpr size_t kLargestFeedBytes = 64u << 20;
 
-// The whole text of a file, unless it cannot be opened or read or is larger than `limit`.
+// The whole text of a file, unless it cannot be opened or read or is larger than
+// `limit`; `why` then holds the system's reason.
 enum class FileText { Read, CantOpen, CantRead, TooLarge };
-FileText ReadWholeFile(const std::string& path, size_t limit, std::string* text) {
+FileText ReadWholeFile(const std::string& path, size_t limit, std::string* text, std::string* why) {
   FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return FileText::CantOpen;
+  if (!f) {
+    *why = SystemReason();
+    return FileText::CantOpen;
+  }
   FileCloser closer(f);
   text->clear();
   char buf[8192];
   size_t n;
+  errno = 0;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
     if (text->size() + n > limit) return FileText::TooLarge;
     text->append(buf, n);
   }
-  return std::ferror(f) ? FileText::CantRead : FileText::Read;
+  if (!std::ferror(f)) return FileText::Read;
+  *why = SystemReason();
+  return FileText::CantRead;
 }
 
 struct Counts {
@@ -59,12 +67,12 @@ struct Feed {
 void ReadFeeds(State& z, const std::vector<const char*>& names, Feed& feed, Counts& counts) {
   feed.files.reserve(names.size());
   for (const char* name : names) {
-    std::string text;
-    switch (ReadWholeFile(UserPath(z.Dirs, name), kLargestFeedBytes, &text)) {
+    std::string text, why;
+    switch (ReadWholeFile(UserPath(z.Dirs, name), kLargestFeedBytes, &text, &why)) {
       case FileText::CantOpen:
-        Fatal(" Can't open file %s\n", name);
+        Fatal(" Can't open file %s: %s\n", name, why.c_str());
       case FileText::CantRead:
-        Fatal(" Cant read %s\n", name);
+        Fatal(" Cant read %s: %s\n", name, why.c_str());
       case FileText::TooLarge:
         Fatal(" %s is not an element file (larger than 64 MB): nothing updated\n", name);
       case FileText::Read:
@@ -307,7 +315,14 @@ void TellCounts(State& z, const Counts& c, bool add) {
 }
 
 void WriteWhole(const std::string& path, const std::string& text) {
-  if (WriteFileWhole(path, text) != WholeFileResult::Written) Fatal(" Cant write %s\n", path.c_str());
+  switch (WriteFileWhole(path, text)) {
+    case WholeFileResult::CantCreate:
+      Fatal(" Cant create %s: %s\n", path.c_str(), SystemReason().c_str());
+    case WholeFileResult::CantWrite:
+      Fatal(" Cant write %s: %s\n", path.c_str(), SystemReason().c_str());
+    case WholeFileResult::Written:
+      break;
+  }
 }
 
 }  // namespace
@@ -331,7 +346,16 @@ void UpdateElements(State& z, int argc, char** argv) {
   st.name = keyword ? "kepler.dat" : "nasa.dat";
   st.backup = keyword ? "kepler.bak" : "nasa.bak";
   const std::string path = DataPath(z.Dirs, st.name.c_str());
-  if (ReadWholeFile(path, kLargestFeedBytes, &st.text) != FileText::Read) Fatal(" Cant read %s\n", path.c_str());
+  std::string why;
+  switch (ReadWholeFile(path, kLargestFeedBytes, &st.text, &why)) {
+    case FileText::CantOpen:
+    case FileText::CantRead:
+      Fatal(" Cant read %s: %s\n", path.c_str(), why.c_str());
+    case FileText::TooLarge:
+      Fatal(" Cant read %s: larger than 64 MB\n", path.c_str());
+    case FileText::Read:
+      break;
+  }
   st.lines = SplitLines(st.text);
   st.lineEnd = st.lines.empty() || st.lines.front().end.empty() ? "\n" : st.lines.front().end;
 

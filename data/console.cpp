@@ -295,7 +295,7 @@ std::string NameHints(const State& z, const char* typed) {
   }
   if (found == 0) return "";
   if (found > kMostNameHints) hints += "  ... and " + std::to_string(found - kMostNameHints) + " more\n";
-  return " Satellites whose name or designator begins with " + shown + ":\n" + hints;
+  return " Satellites whose name or designator begins with " + Visible(shown.c_str(), shown.size()) + ":\n" + hints;
 }
 
 }  // namespace

@@ -13,6 +13,12 @@ enum class OrbitModel : int16_t {
   Sgp4 = 1,    // SGP4 below a period of 225 minutes, SDP4 at and above
 };
 
+// The lunar or the solar periodic coefficients of a deep-space set.
+struct BodyPeriodics {
+  double E2, E3, I2, I3, L2, L3, L4, Gh2, Gh3, Gh4, H2, H3;
+  double Zmo;  // the body's mean anomaly at the epoch, rad
+};
+
 // The initialised model of one element set: the elements (WGS-72 units: Earth radii,
 // radians, minutes), the secular rates and the drag and deep-space coefficients. The
 // resonance integrator (Atime, Xli, Xni) moves on every propagation.
@@ -34,9 +40,9 @@ struct Sgp4Record {
   double Aycof, Con41, Cc1, Cc4, Cc5, D2, D3, D4, Delmo, Eta, Argpdot, Omgcof, Sinmao,
       T2cof, T3cof, T4cof, T5cof, X1mth2, X7thm1, Mdot, Nodedot, Xlcof, Xmcof, Nodecf;
 
-  // Deep-space: lunar-solar periodic coefficients.
-  double E3, Ee2, Peo, Pgho, Pho, Pinco, Plo, Se2, Se3, Sgh2, Sgh3, Sgh4, Sh2, Sh3, Si2, Si3, Sl2, Sl3, Sl4,
-      Xgh2, Xgh3, Xgh4, Xh2, Xh3, Xi2, Xi3, Xl2, Xl3, Xl4, Zmol, Zmos;
+  // Deep-space: lunar-solar periodic coefficients, and the periodics at the epoch.
+  BodyPeriodics Sun, Moon;
+  double Peo, Pgho, Pho, Pinco, Plo;
   // Deep-space: secular rates and resonance terms.
   double Dedt, Didt, Dmdt, Dnodt, Domdt, Del1, Del2, Del3, D2201, D2211, D3210, D3222, D4410, D4422, D5220,
       D5232, D5421, D5433, Xfact, Xlamo;

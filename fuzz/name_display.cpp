@@ -35,10 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;
   zeq::fuzz::Run run;
   const std::vector<std::string> parts = zeq::fuzz::Split(data, size, 2);
-  std::vector<std::string> names;
-  std::istringstream in(parts[0]);
-  for (std::string line; names.size() < 5 && std::getline(in, line);) names.push_back(line);
-  run.Data("nasa.dat", zeq::fuzz::ElementSets(5, names));
+  run.Data("nasa.dat", zeq::fuzz::NamedElementSets(5, parts[0]));
   if (!parts[1].empty()) run.Data("mode.dat", parts[1]);
   RunAndCheck(run, {"a"}, "");
   RunAndCheck(run, {"d"}, "");

@@ -3,7 +3,6 @@
 // the command line, then after another mode.dat (whose block names follow the same
 // rules). The choice is checked against the rules; then the table and a propagation.
 #include <cstring>
-#include <sstream>
 
 #include "data/console.h"
 #include "data/satellite_names.h"
@@ -15,10 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using zeq::fuzz::Require;
   zeq::fuzz::Run run;
   const std::vector<std::string> parts = zeq::fuzz::Split(data, size, 3);
-  std::vector<std::string> names;
-  std::istringstream in(parts[0]);
-  for (std::string line; names.size() < 5 && std::getline(in, line);) names.push_back(line);
-  run.Data("nasa.dat", zeq::fuzz::ElementSets(5, names));
+  run.Data("nasa.dat", zeq::fuzz::NamedElementSets(5, parts[0]));
   if (!parts[2].empty()) run.Data("mode.dat", parts[2]);
   const int status = run.TableAndPropagation();
   if (status != 0) return 0;

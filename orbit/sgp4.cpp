@@ -40,6 +40,27 @@ struct DeepSpaceTerms {
       Sz31, Sz33, Z1, Z3, Z11, Z13, Z21, Z23, Z31, Z33;
 };
 
+// The periodic coefficients of one body from its s1..s7 (s[1..7]) and its z terms
+// (z[1..12]: z1 z2 z3 z11 z12 z13 z21 z22 z23 z31 z32 z33), with its eccentricity `ze`
+// and its mean anomaly `zmo` at the epoch.
+BodyPeriodics BodyCoefficients(const double* s, const double* z, double emsq, double ze, double zmo) {
+  BodyPeriodics b;
+  b.E2 = 2.0 * s[1] * s[6];
+  b.E3 = 2.0 * s[1] * s[7];
+  b.I2 = 2.0 * s[2] * z[5];
+  b.I3 = 2.0 * s[2] * (z[6] - z[4]);
+  b.L2 = -2.0 * s[3] * z[2];
+  b.L3 = -2.0 * s[3] * (z[3] - z[1]);
+  b.L4 = -2.0 * s[3] * (-21.0 - 9.0 * emsq) * ze;
+  b.Gh2 = 2.0 * s[4] * z[11];
+  b.Gh3 = 2.0 * s[4] * (z[12] - z[10]);
+  b.Gh4 = -18.0 * s[4] * ze;
+  b.H2 = -2.0 * s[2] * z[8];
+  b.H3 = -2.0 * s[2] * (z[9] - z[7]);
+  b.Zmo = zmo;
+  return b;
+}
+
 // The lunar and solar perturbation coefficients at the epoch: for the Sun, then for the
 // Moon, the same expansion in the directions of the body relative to the orbit.
 void LunarSolarCoefficients(Sgp4Record& r, DeepSpaceTerms& d) {
@@ -126,35 +147,8 @@ void LunarSolarCoefficients(Sgp4Record& r, DeepSpaceTerms& d) {
       cc = 4.7968065e-7;
     }
   }
-  r.Zmol = Mod2Pi(4.7199672 + 0.22997150 * day - gam);
-  r.Zmos = Mod2Pi(6.2565837 + 0.017201977 * day);
-
-  // Indices into z and sz: 1 z1, 2 z2, 3 z3, 4 z11, 5 z12, 6 z13, 7 z21, 8 z22, 9 z23,
-  // 10 z31, 11 z32, 12 z33.
-  r.Se2 = 2.0 * ss[1] * ss[6];
-  r.Se3 = 2.0 * ss[1] * ss[7];
-  r.Si2 = 2.0 * ss[2] * sz[5];
-  r.Si3 = 2.0 * ss[2] * (sz[6] - sz[4]);
-  r.Sl2 = -2.0 * ss[3] * sz[2];
-  r.Sl3 = -2.0 * ss[3] * (sz[3] - sz[1]);
-  r.Sl4 = -2.0 * ss[3] * (-21.0 - 9.0 * d.Emsq) * kZes;
-  r.Sgh2 = 2.0 * ss[4] * sz[11];
-  r.Sgh3 = 2.0 * ss[4] * (sz[12] - sz[10]);
-  r.Sgh4 = -18.0 * ss[4] * kZes;
-  r.Sh2 = -2.0 * ss[2] * sz[8];
-  r.Sh3 = -2.0 * ss[2] * (sz[9] - sz[7]);
-  r.Ee2 = 2.0 * s[1] * s[6];
-  r.E3 = 2.0 * s[1] * s[7];
-  r.Xi2 = 2.0 * s[2] * z[5];
-  r.Xi3 = 2.0 * s[2] * (z[6] - z[4]);
-  r.Xl2 = -2.0 * s[3] * z[2];
-  r.Xl3 = -2.0 * s[3] * (z[3] - z[1]);
-  r.Xl4 = -2.0 * s[3] * (-21.0 - 9.0 * d.Emsq) * kZel;
-  r.Xgh2 = 2.0 * s[4] * z[11];
-  r.Xgh3 = 2.0 * s[4] * (z[12] - z[10]);
-  r.Xgh4 = -18.0 * s[4] * kZel;
-  r.Xh2 = -2.0 * s[2] * z[8];
-  r.Xh3 = -2.0 * s[2] * (z[9] - z[7]);
+  r.Sun = BodyCoefficients(ss, sz, d.Emsq, kZes, Mod2Pi(6.2565837 + 0.017201977 * day));
+  r.Moon = BodyCoefficients(s, z, d.Emsq, kZel, Mod2Pi(4.7199672 + 0.22997150 * day - gam));
   r.Peo = r.Pinco = r.Plo = r.Pgho = r.Pho = 0;
 
   d.S1 = s[1]; d.S2 = s[2]; d.S3 = s[3]; d.S4 = s[4]; d.S5 = s[5];
@@ -360,37 +354,31 @@ void DeepSpaceSecular(Sgp4Record& r, double t, MeanElements& m) {
     m.mm = xl - m.nodem - m.argpm + theta;
 }
 
+// One body's periodic terms of the eccentricity, inclination, mean longitude, perigee
+// and node, at its mean anomaly `zm`.
+struct BodyTerms {
+  double e, i, l, gh, h;
+};
+BodyTerms PeriodicTerms(const BodyPeriodics& b, double zm, double ze) {
+  const double zf = zm + 2.0 * ze * std::sin(zm);
+  const double sinzf = std::sin(zf);
+  const double f2 = 0.5 * sinzf * sinzf - 0.25;
+  const double f3 = -0.5 * sinzf * std::cos(zf);
+  return {b.E2 * f2 + b.E3 * f3, b.I2 * f2 + b.I3 * f3, b.L2 * f2 + b.L3 * f3 + b.L4 * sinzf,
+          b.Gh2 * f2 + b.Gh3 * f3 + b.Gh4 * sinzf, b.H2 * f2 + b.H3 * f3};
+}
+
 // The lunar and solar periodic terms at t, added to the elements in place.
 void LunarSolarPeriodics(const Sgp4Record& r, double t, double& ep, double& inclp, double& nodep, double& argpp,
                          double& mp) {
-  // The Sun.
-  double zm = r.Zmos + kZns * t;
-  double zf = zm + 2.0 * kZes * std::sin(zm);
-  double sinzf = std::sin(zf);
-  double f2 = 0.5 * sinzf * sinzf - 0.25;
-  double f3 = -0.5 * sinzf * std::cos(zf);
-  const double ses = r.Se2 * f2 + r.Se3 * f3;
-  const double sis = r.Si2 * f2 + r.Si3 * f3;
-  const double sls = r.Sl2 * f2 + r.Sl3 * f3 + r.Sl4 * sinzf;
-  const double sghs = r.Sgh2 * f2 + r.Sgh3 * f3 + r.Sgh4 * sinzf;
-  const double shs = r.Sh2 * f2 + r.Sh3 * f3;
-  // The Moon.
-  zm = r.Zmol + kZnl * t;
-  zf = zm + 2.0 * kZel * std::sin(zm);
-  sinzf = std::sin(zf);
-  f2 = 0.5 * sinzf * sinzf - 0.25;
-  f3 = -0.5 * sinzf * std::cos(zf);
-  const double sel = r.Ee2 * f2 + r.E3 * f3;
-  const double sil = r.Xi2 * f2 + r.Xi3 * f3;
-  const double sll = r.Xl2 * f2 + r.Xl3 * f3 + r.Xl4 * sinzf;
-  const double sghl = r.Xgh2 * f2 + r.Xgh3 * f3 + r.Xgh4 * sinzf;
-  const double shll = r.Xh2 * f2 + r.Xh3 * f3;
+  const BodyTerms sun = PeriodicTerms(r.Sun, r.Sun.Zmo + kZns * t, kZes);
+  const BodyTerms moon = PeriodicTerms(r.Moon, r.Moon.Zmo + kZnl * t, kZel);
 
-  const double pe = ses + sel - r.Peo;
-  const double pinc = sis + sil - r.Pinco;
-  const double pl = sls + sll - r.Plo;
-  double pgh = sghs + sghl - r.Pgho;
-  double ph = shs + shll - r.Pho;
+  const double pe = sun.e + moon.e - r.Peo;
+  const double pinc = sun.i + moon.i - r.Pinco;
+  const double pl = sun.l + moon.l - r.Plo;
+  double pgh = sun.gh + moon.gh - r.Pgho;
+  double ph = sun.h + moon.h - r.Pho;
 
   inclp += pinc;
   ep += pe;

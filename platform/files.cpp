@@ -117,21 +117,8 @@ void NoticeLimit::Finish() {
   count_ = 0;
 }
 
-FILE* OpenWorkFile(const Directories& d, const char* name, const char* mode) {
-  return std::fopen(WorkPath(d, name).c_str(), mode);
-}
-
 std::string UserPath(const Directories& d, const char* name) {
   return name[0] == '/' ? std::string(name) : WorkPath(d, name);
-}
-
-bool CloseWrittenFile(FILE* f) {
-  const bool failed = std::ferror(f) != 0;
-  return std::fclose(f) == 0 && !failed;
-}
-
-void CloseWrittenFileOrStop(FILE* f, const std::string& shownName) {
-  if (!CloseWrittenFile(f)) Fatal(" Cant write %s\n", shownName.c_str());
 }
 
 namespace {

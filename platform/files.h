@@ -81,17 +81,9 @@ class NoticeLimit {
   int count_ = 0;
 };
 
-FILE* OpenWorkFile(const Directories& d, const char* name, const char* mode);
-
 // The path of a file the user names: an absolute name as typed, any other name in the
 // working directory.
 std::string UserPath(const Directories& d, const char* name);
-
-// Closes a file that was written and tells whether everything written reached it:
-// false after a write error on the stream or a failed final flush.
-bool CloseWrittenFile(FILE* f);
-// The same, and a write error ends the program with " Cant write <shownName>".
-void CloseWrittenFileOrStop(FILE* f, const std::string& shownName);
 
 // Reads one line of a text file into buf (room characters plus the terminator).
 // The line end (LF or CR LF) is not stored; characters past the room are read and

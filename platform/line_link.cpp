@@ -287,7 +287,6 @@ bool LineLink::Send(const std::string& command, ReplyForm form, int valueLines, 
   building_ = Reply{};
   phase_ = Phase::Busy;
   deadlineMs_ = nowMs + kReplyLimitMs;
-  lastSendMs_ = nowMs;
   return true;
 }
 

@@ -85,8 +85,6 @@ class LineLink {
   const char* Problem() const { return problem_; }
   // When the link awaits something (a connection, a reply), the socket to watch.
   bool Watch(pollfd* p) const;
-  // When the last command was sent, ms (-1 before the first).
-  long long LastSendMs() const { return lastSendMs_; }
 
  private:
   enum class Phase { Off, Waiting, Connecting, Ready, Busy };
@@ -104,7 +102,6 @@ class LineLink {
   bool justConnected_ = false;
   long long nextAttemptMs_ = 0;
   long long deadlineMs_ = 0;
-  long long lastSendMs_ = -1;
   const char* problem_ = "";
   ReplyForm form_ = ReplyForm::Report;
   int valueLines_ = 0;

@@ -166,6 +166,13 @@ std::string ElementSets(int count, const std::vector<std::string>& names) {
   return out;
 }
 
+std::string NamedElementSets(int count, const std::string& nameLines) {
+  std::vector<std::string> names;
+  std::istringstream in(nameLines);
+  for (std::string line; static_cast<int>(names.size()) < count && std::getline(in, line);) names.push_back(line);
+  return ElementSets(count, names);
+}
+
 std::vector<std::string> Split(const uint8_t* data, size_t size, int parts) {
   std::vector<std::string> out(static_cast<size_t>(parts));
   const char* p = reinterpret_cast<const char*>(data);

@@ -30,6 +30,9 @@ extern const char* const kKeplerSets;  // kepler.dat: two sets in the keyword fo
 // The first `count` element sets of tests/data/amateur.tle, each named by the short
 // name in its name line's brackets ("OSCAR 7 (AO-7)" is AO-7), or by names[i] when given.
 std::string ElementSets(int count, const std::vector<std::string>& names = {});
+// The same, named by the first `count` lines of `nameLines` (a set past its last line
+// keeps its short name).
+std::string NamedElementSets(int count, const std::string& nameLines);
 
 // The input cut at its first `parts` - 1 form feeds ("\f"); missing parts are empty.
 std::vector<std::string> Split(const uint8_t* data, size_t size, int parts);

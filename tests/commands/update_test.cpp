@@ -276,10 +276,10 @@ TEST(UpdateElements, AFileThatIsNoElementFileChangesNothing) {
   const Case cases[] = {
       {{"u"}, " Name the downloaded element files: zeq u [-a] FILE...\n"},
       {{"u", "-a"}, " Name the downloaded element files: zeq u [-a] FILE...\n"},
-      {{"u", "feed.tle", "missing.tle"}, " Can't open file missing.tle\n"},
+      {{"u", "feed.tle", "missing.tle"}, " Can't open file missing.tle: No such file or directory\n"},
       {{"u", "feed.tle", "page.html"}, " page.html is not an element file (no element sets): nothing updated\n"},
       {{"u", "empty.tle"}, " empty.tle is not an element file (no element sets): nothing updated\n"},
-      {{"u", "-a", "."}, " Cant read .\n"},
+      {{"u", "-a", "."}, " Cant read .: Is a directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -309,7 +309,7 @@ TEST(UpdateElements, AnInterruptedUpdateLeavesTheOldFile) {
     const std::set<std::string> files = Entries(box.DataDir());
     const test::RunResult r = box.RunWithNoRoom({"u", "feed.tle"}, kNow);
     EXPECT_EQ(r.status, 255);
-    EXPECT_NE(r.out.find(" Cant write " + box.DataDir() + "nasa.bak\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" Cant write " + box.DataDir() + "nasa.bak: File too large\n"), std::string::npos) << r.out;
     EXPECT_EQ(box.Read("nasa.dat"), before);
     EXPECT_EQ(Entries(box.DataDir()), files);
   }
@@ -328,7 +328,7 @@ TEST(UpdateElements, AnInterruptedUpdateLeavesTheOldFile) {
       status = RunProgram(z, static_cast<int>(argv.size()), argv.data());
     }
     EXPECT_EQ(status, 255);
-    EXPECT_NE(box.Output().find(" Cant write " + box.DataDir() + "nasa.dat\n"), std::string::npos) << box.Output();
+    EXPECT_NE(box.Output().find(" Cant write " + box.DataDir() + "nasa.dat: File too large\n"), std::string::npos) << box.Output();
     EXPECT_EQ(box.Read("nasa.dat"), before);
     EXPECT_EQ(box.Read("nasa.bak"), before);
     EXPECT_EQ(Entries(box.DataDir()),

@@ -170,6 +170,12 @@ TEST(SatelliteNames, AnUnmatchedNameListsWhatBeginsWithIt) {
        "  ... and 2 more\n"},
       {many, "AO-13", " Could Not Match Satellite AO-13 in List\n"},
       {{"OSCAR 7 (AO-7)"}, "(AO", " Could Not Match Satellite (AO in List\n"},
+      // The typed text is shown as the names are, without its control characters.
+      {{"ONE (A\x1b" "1)", "TWO (A\x1b" "2)"}, "a\x1b",
+       " Could Not Match Satellite a? in List\n"
+       " Satellites whose name or designator begins with a?:\n"
+       "  ONE (A?1)\n"
+       "  TWO (A?2)\n"},
   };
   Sandbox box;
   for (const Case& c : cases) {

@@ -81,7 +81,7 @@ TEST_F(PassPictures, WrongArgumentsAndMissingBlocks) {
     EXPECT_EQ(box_.ReadWork("log.txt"), usage) << args;
   }
   EXPECT_EQ(Pictures("999"), 1);
-  EXPECT_EQ(box_.ReadWork("log.txt"), " Cant open azel999.dat\n");
+  EXPECT_EQ(box_.ReadWork("log.txt"), " Cant open azel999.dat: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(box_.WorkDir() + "passes-map.png"));
 }
 

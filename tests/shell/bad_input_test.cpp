@@ -81,6 +81,18 @@ void PlainIss(Sandbox& b) {
   b.Write("nasa.dat", sets);
 }
 
+// feed.tle holds the ten sets, the station the same ten with the first a year older:
+// zeq u replaces that one.
+void OlderStationSet(Sandbox& b) {
+  const std::string sets = test::ElementSets(10);
+  b.WriteWork("feed.tle", sets);
+  std::string older = sets;
+  const size_t line1 = older.find("\n1 ") + 1;
+  older[line1 + 19] = static_cast<char>(older[line1 + 19] - 1);  // the epoch's year (column 20)
+  older[line1 + 68] = test::ElementChecksumDigit(older.substr(line1, 69));
+  b.Write("nasa.dat", older);
+}
+
 const char* const kNoDataDirectory =
     " (ZEQ_DATA) not found: it must hold zeq.ini, myqth.dat, nasa.dat (or kepler.dat) and mode.dat, as ../zeq/ does\n";
 const char* const kUnreadableDataDirectory =
@@ -169,6 +181,9 @@ const BadCase kCases[] = {
     // The first-run dialogue refuses before its first question.
     {"FirstRunReadOnlyDataDir", {"a"}, "40\n", 255, "myqth.dat: Permission denied\n", [](Sandbox& b) { b.Remove("myqth.dat"); },
      nullptr, false, "zeq"},
+    // zeq u keeps the earlier element file first: refused at its backup.
+    {"UpdateReadOnlyDataDir", {"u", "feed.tle"}, "", 255, "nasa.bak: Permission denied\n", OlderStationSet, nullptr,
+     false, "zeq"},
     // A full disk for each output file.
     {"PredictionFullDisk", {"p", "ISS"}, "\n2\n1\nout.txt\n", 255, " Cant write out.txt: File too large\n", nullptr, nullptr,
      true},
