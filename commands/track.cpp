@@ -334,7 +334,9 @@ class Tracker {
     }
   }
 
-  // "not connected (host:port)", "lost (host:port): why, retrying" or "connected (host:port)".
+  // "not connected (host:port)" (with the reason once there is one), "lost
+  // (host:port): why, retrying" or "connected (host:port)"; the errors include the
+  // lines the daemon sent unasked.
   static void DrawLink(FILE* out, const char* label, const LineLink& link, int errors, int lastReport) {
     const std::string where = link.Where().Text();
     switch (link.Status()) {
@@ -343,6 +345,7 @@ class Tracker {
         break;
       case LineLink::Shown::NotConnected:
         std::fprintf(out, "%s: not connected (%s)", label, where.c_str());
+        if (*link.Problem()) std::fprintf(out, ": %s", link.Problem());
         break;
       case LineLink::Shown::Lost:
         std::fprintf(out, "%s: lost (%s): %s, retrying", label, where.c_str(), link.Problem());
@@ -351,8 +354,9 @@ class Tracker {
         std::fprintf(out, "%s: connected (%s)", label, where.c_str());
         break;
     }
-    if (link.Status() != LineLink::Shown::Off && (errors > 0 || link.Status() == LineLink::Shown::Connected)) {
-      std::fprintf(out, "  errors %d", errors);
+    const int all = errors + link.StrayLines();
+    if (link.Status() != LineLink::Shown::Off && (all > 0 || link.Status() == LineLink::Shown::Connected)) {
+      std::fprintf(out, "  errors %d", all);
       if (errors > 0) std::fprintf(out, " (last RPRT %d)", lastReport);
     }
   }

@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/line_link.h"
 #include "platform/keyboard.h"
 #include "reports/station_plan.h"
 #include "shell/startup.h"
@@ -500,7 +504,8 @@ TEST(StationTrack, AbsentDaemonIsRetriedEveryFiveSeconds) {
   ASSERT_TRUE(late);
   const std::vector<std::string> frames = Frames(r.out);
   ASSERT_EQ(frames.size(), 16u);
-  EXPECT_NE(frames[3].find("\nrotator: not connected (127.0.0.1:" + std::to_string(port) + ")\n"), std::string::npos)
+  EXPECT_NE(frames[3].find("\nrotator: not connected (127.0.0.1:" + std::to_string(port) + "): refused\n"),
+            std::string::npos)
       << frames[3];
   EXPECT_NE(frames[3].find("\nradio: none\n"), std::string::npos);
   const std::vector<RecordingDaemon::Command> got = late->Commands();
@@ -545,8 +550,8 @@ TEST(StationTrack, WithoutStationFileAndDaemonsAPlainLiveDisplay) {
   static const std::regex row(
       R"(^ [ 0-9-]{4} [ 0-9-]{4} [v^] [ 0-9]{6} [ 0-9]{4} [ 0-9+-]{8}  [ 0-9.]{5}   V(  \+  |  -  | ECL | vis ) -LOS- 00:05:21          ISS$)");
   EXPECT_TRUE(std::regex_match(lines[3], row)) << lines[3];
-  EXPECT_EQ(lines[6], "rotator: not connected (127.0.0.1:4533)");
-  EXPECT_EQ(lines[7], "radio: not connected (127.0.0.1:4532)");
+  EXPECT_EQ(lines[6], "rotator: not connected (127.0.0.1:4533): refused");
+  EXPECT_EQ(lines[7], "radio: not connected (127.0.0.1:4532): refused");
 }
 
 // The real dummy daemons through the start of a pass, the rotator daemon killed and
@@ -636,9 +641,81 @@ TEST(StationTrack, PortWhereNothingListens) {
   const std::vector<std::string> frames = Frames(r.out);
   ASSERT_EQ(frames.size(), 13u);
   for (const std::string& f : frames) {
-    EXPECT_NE(f.find("\nrotator: not connected (127.0.0.1:" + std::to_string(rotator) + ")\n"), std::string::npos);
-    EXPECT_NE(f.find("\nradio: not connected (127.0.0.1:" + std::to_string(radio) + ")\n"), std::string::npos);
+    EXPECT_NE(f.find("\nrotator: not connected (127.0.0.1:" + std::to_string(rotator) + "): refused\n"),
+              std::string::npos);
+    EXPECT_NE(f.find("\nradio: not connected (127.0.0.1:" + std::to_string(radio) + "): refused\n"), std::string::npos);
   }
+}
+
+// A key that comes at a chosen instant of real time.
+class KeyAt : public Keyboard {
+ public:
+  explicit KeyAt(std::chrono::steady_clock::time_point at) : at_(at) {}
+  bool KeyWaiting() override { return std::chrono::steady_clock::now() >= at_; }
+  int TakeKey() override { return KeyWaiting() ? 'q' : 0; }
+
+ private:
+  std::chrono::steady_clock::time_point at_;
+};
+
+// Both daemons send "RPRT 0" without pause: the display keeps its second, the key
+// ends it at once, and each link is cut off as flooding and retried (real time).
+TEST(StationTrack, FloodingDaemonsDoNotHoldTheDisplayOrTheKey) {
+  Sandbox box;
+  WriteSample(box);
+  test::OffsetClock clock(kSampleAos + 30);
+  test::FloodingDaemon rotator, radio;
+  box.Write("station.ini", Links(rotator.Port(), radio.Port()) + "azimuth 0-450\nelevation 90\nuplink 435000000\n");
+  State& z = box.Prepare(clock.Now());
+  z.SystemClock = &clock;
+  const auto key = std::chrono::steady_clock::now() + std::chrono::milliseconds(3500);
+  KeyAt keys(key);
+  z.Keys = &keys;
+  char a0[] = "zeq", a1[] = "t", a2[] = "ISS";
+  char* argv[] = {a0, a1, a2, nullptr};
+  ASSERT_EQ(RunProgram(z, 3, argv), 0);
+  const double late = std::chrono::duration<double>(std::chrono::steady_clock::now() - key).count();
+  EXPECT_LT(late, 1.0) << "the key ends the display at once (0.2 s is the aim; the margin is for a loaded machine)";
+  EXPECT_GT(rotator.BytesSent(), 100000) << "the flood reached the link";
+  const std::vector<std::string> frames = Frames(box.Output());
+  ASSERT_GE(frames.size(), 3u);
+  for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(FrameTime(frames[i]) - FrameTime(frames[i - 1]), 1) << i;
+  const std::string& last = frames.back();
+  EXPECT_NE(last.find("rotator: lost (127.0.0.1:" + std::to_string(rotator.Port()) + "): floods the link, retrying"),
+            std::string::npos)
+      << last;
+  EXPECT_NE(last.find("radio: lost (127.0.0.1:" + std::to_string(radio.Port()) + "): floods the link, retrying"),
+            std::string::npos)
+      << last;
+  EXPECT_EQ(rotator.Accepted(), 1) << "retried only after its pause";
+}
+
+// A name server that never answers: the display runs meanwhile and says why the
+// rotator is not connected.
+std::atomic<bool> nameServerAnswers{false};
+bool SilentNameServer(const std::string&, int port, std::vector<unsigned char>* address) {
+  while (!nameServerAnswers) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return SystemResolve("127.0.0.1", port, address);
+}
+
+TEST(StationTrack, HostNameLookupDoesNotHoldTheDisplay) {
+  Sandbox box;
+  WriteSample(box);
+  TestClock clock(kSampleAos);
+  nameServerAnswers = false;
+  SetHostResolver(SilentNameServer);
+  box.Write("station.ini", "rotator shack.invalid:4533\nradio none\n");
+  const Track r = RunTrack(box, clock, 12);
+  SetHostResolver(nullptr);
+  nameServerAnswers = true;
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_EQ(frames.size(), 13u);
+  EXPECT_NE(frames[2].find("\nrotator: not connected (shack.invalid:4533): looking up the name\n"), std::string::npos)
+      << frames[2];
+  EXPECT_NE(frames[11].find("\nrotator: not connected (shack.invalid:4533): no answer from the name server\n"),
+            std::string::npos)
+      << frames[11];
 }
 
 }  // namespace

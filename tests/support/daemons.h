@@ -14,8 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -330,6 +332,78 @@ class RecordingDaemon {
   std::vector<Command> commands_;
   double az_ = 0, el_ = 0;
   long long frequency_ = 145000000, transmit_ = 435000000;
+};
+
+// A daemon gone wrong: every client it accepts gets `line` without pause for as long as
+// it stays connected (what it is sent is read and thrown away).
+class FloodingDaemon {
+ public:
+  explicit FloodingDaemon(std::string line = "RPRT 0\n") {
+    for (int i = 0; i < 2048; ++i) chunk_ += line;
+    listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    if (bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(listen_, 8) == 0 &&
+        getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+      port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~FloodingDaemon() {
+    stop_ = true;
+    thread_.join();
+    close(listen_);
+  }
+  FloodingDaemon(const FloodingDaemon&) = delete;
+  FloodingDaemon& operator=(const FloodingDaemon&) = delete;
+
+  int Port() const { return port_; }
+  int Accepted() const { return accepted_; }
+  long long BytesSent() const { return sent_; }
+
+ private:
+  void Serve() {
+    std::vector<int> clients;
+    while (!stop_) {
+      std::vector<pollfd> p{{listen_, POLLIN, 0}};
+      for (int c : clients) p.push_back({c, POLLOUT | POLLIN, 0});
+      if (poll(p.data(), p.size(), 20) <= 0) continue;
+      if (p[0].revents & POLLIN) {
+        const int fd = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd >= 0) {
+          clients.push_back(fd);
+          ++accepted_;
+        }
+      }
+      for (size_t i = 1; i < p.size(); ++i) {
+        const int fd = p[i].fd;
+        bool gone = (p[i].revents & (POLLERR | POLLHUP)) != 0;
+        if (p[i].revents & POLLIN) {
+          char buf[512];
+          if (recv(fd, buf, sizeof buf, MSG_DONTWAIT) == 0) gone = true;
+        }
+        if (!gone && (p[i].revents & POLLOUT)) {
+          const ssize_t n = send(fd, chunk_.data(), chunk_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+          if (n > 0) sent_ += n;
+          if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) gone = true;
+        }
+        if (gone) {
+          close(fd);
+          clients.erase(std::find(clients.begin(), clients.end(), fd));
+        }
+      }
+    }
+    for (int c : clients) close(c);
+  }
+
+  std::string chunk_;
+  int listen_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> accepted_{0};
+  std::atomic<long long> sent_{0};
+  std::thread thread_;
 };
 
 }  // namespace zeq::test
