@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "data/console.h"
 #include "data/station.h"
@@ -61,7 +62,7 @@ struct RadioControl {
 
 class Tracker {
  public:
-  Tracker(State& z, const StationConfig& c) : z_(z), c_(c) {
+  Tracker(State& z, const StationConfig& c) : z_(z), c_(c), notices_(StationNameNotices(z, c)) {
     if (c.azimuthGiven) {
       rot_.limits.minAzimuth = c.minAzimuth;
       rot_.limits.maxAzimuth = c.maxAzimuth;
@@ -69,7 +70,7 @@ class Tracker {
     if (c.elevationGiven) rot_.limits.maxElevation = c.maxElevation;
     if (c.azimuthGiven || c.elevationGiven) rot_.limitsFrom = "station.ini";
     const Satellite& s = z.Current();
-    nominalDown_ = (c.downlink > 0 ? c.downlink : static_cast<double>(s.BeaconFrequency)) + SatelliteOffset(c, s.Name);
+    nominalDown_ = (c.downlink > 0 ? c.downlink : static_cast<double>(s.BeaconFrequency)) + SatelliteOffset(z, c, z.CurrentSatellite);
   }
 
   void Open(long long ms) {
@@ -151,6 +152,8 @@ class Tracker {
     }
     DrawRotator(out);
     DrawRadio(out);
+    // What station.ini asks for and cannot be done stays in sight for the whole run.
+    for (const std::string& n : notices_) std::fprintf(out, " %.78s\n", n.c_str());
     std::fflush(out);
   }
 
@@ -383,6 +386,7 @@ class Tracker {
 
   State& z_;
   const StationConfig& c_;
+  std::vector<std::string> notices_;
   RotatorControl rot_;
   RadioControl radio_;
   double nominalDown_ = 0;  // Hz: the downlink with the satellite's offset

@@ -1,5 +1,7 @@
-// station.ini: one keyword per line with its values, blanks between words; lines that
-// begin with '#' or ';' and blank lines are comments.
+// station.ini: one keyword per line with its values, blanks between words; a word that
+// begins with '#' or ';' begins a comment to the end of the line, on any line. A line
+// that cannot be read stops the run before the display, naming the line: a setting
+// that silently took its default would drive the station wrongly.
 #include "data/station.h"
 
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/satellite_names.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -22,7 +25,7 @@ std::vector<std::string> Words(const char* line) {
   const char* p = line;
   for (;;) {
     p += std::strspn(p, " \t");
-    if (!*p) break;
+    if (!*p || *p == '#' || *p == ';') break;
     const size_t n = std::strcspn(p, " \t");
     words.emplace_back(p, n);
     p += n;
@@ -38,11 +41,7 @@ bool Same(const std::string& word, const char* keyword) {
 struct StationLine {
   const std::string& path;
   int number;
-  bool* unread;
-  // A line that cannot be read is reported and passed over.
-  void PassOver() const {
-    *unread = true;
-  }
+  [[noreturn]] void PassOver() const { Fatal(" Line %d of %s not understood\n", number, path.c_str()); }
   [[noreturn]] void MustBe(const char* wanted) const {
     Fatal(" Line %d of %s must be %s\n", number, path.c_str(), wanted);
   }
@@ -74,7 +73,7 @@ bool AzimuthRange(const std::vector<std::string>& w, double* low, double* high) 
 }
 
 void Link(const StationLine& at, const std::vector<std::string>& w, bool* on, Endpoint* where) {
-  if (w.size() != 2) return at.PassOver();
+  if (w.size() != 2) at.MustBe("host:port (a port from 1 to 65535), or none");
   if (Same(w[1], "none") || Same(w[1], "off")) {
     *on = false;
     return;
@@ -99,9 +98,18 @@ void Frequency(const StationLine& at, const std::vector<std::string>& w, double*
   *hz = v;
 }
 
+// The satellite name of `offset NAME Hz`: the words between, one blank apart, or a name
+// in double quotes; empty when there is none.
+std::string OffsetName(const std::vector<std::string>& w) {
+  std::string name;
+  for (size_t i = 1; i + 1 < w.size(); ++i) name += (i > 1 ? " " : "") + w[i];
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+  return name.find('"') == std::string::npos ? name : std::string();
+}
+
 void ReadLine(const StationLine& at, const char* line, StationConfig& c) {
   const std::vector<std::string> w = Words(line);
-  if (w.empty() || w[0][0] == '#' || w[0][0] == ';') return;
+  if (w.empty()) return;
   const std::string& key = w[0];
   double a = 0, b = 0;
   if (Same(key, "rotator")) {
@@ -135,9 +143,10 @@ void ReadLine(const StationLine& at, const char* line, StationConfig& c) {
   } else if (Same(key, "inverting")) {
     if (w.size() != 2 || !Switch(w[1], &c.inverting)) at.PassOver();
   } else if (Same(key, "offset")) {
-    if (w.size() != 3 || !Number(w[2], &a) || w[1].size() >= kNameRoom) return at.PassOver();
+    const std::string name = w.size() >= 3 ? OffsetName(w) : std::string();
+    if (name.empty() || !Number(w.back(), &a) || name.size() >= kNameRoom) return at.PassOver();
     if (!(a >= -1.0e7 && a <= 1.0e7)) at.MustBe("a satellite name and an offset from -10000000 to 10000000 (Hz)");
-    c.offsets.push_back({w[1], a});
+    c.offsets.push_back({name, a, at.number});
   } else if (Same(key, "park")) {
     if (w.size() != 3 || !Number(w[1], &a) || !Number(w[2], &b)) return at.PassOver();
     if (!(a >= -180 && a <= 540) || !(b >= 0 && b <= 180))
@@ -165,24 +174,34 @@ void LoadStation(State& z, StationConfig& c) {
   int stored = 0;
   while (ReadFileLine(f, line, kStationLineRoom, &hadEnd, &stored)) {
     ++number;
+    const StationLine at{path, number};
     // An overlong line, or one with a NUL that would cut it short, is not read at all.
-    bool unread = stored >= kStationLineRoom || std::strlen(line) != static_cast<size_t>(stored);
-    if (!unread) ReadLine(StationLine{path, number, &unread}, line, c);
-    if (unread) std::fprintf(z.ConsoleOut, " Line %d of %s not understood, passed over\n", number, path.c_str());
+    if (stored >= kStationLineRoom || std::strlen(line) != static_cast<size_t>(stored)) at.PassOver();
+    ReadLine(at, line, c);
   }
   // A directory in its place, or a read that failed: nothing of it can be trusted, and
   // the standard daemons must not be driven in its stead.
   if (std::ferror(f)) Fatal(" Cant read %s\n", path.c_str());
 }
 
-double SatelliteOffset(const StationConfig& c, const char* name) {
+double SatelliteOffset(const State& z, const StationConfig& c, int satellite) {
   double hz = 0;
-  for (const FrequencyOffset& o : c.offsets) {
-    if (o.satellite.size() == std::strlen(name) &&
-        PrefixEqualNoCase(name, o.satellite.c_str(), static_cast<int>(o.satellite.size())))
-      hz = o.hz;
-  }
+  for (const FrequencyOffset& o : c.offsets)
+    if (SatelliteByName(z, o.satellite.c_str()) == satellite) hz = o.hz;
   return hz;
+}
+
+std::vector<std::string> StationNameNotices(const State& z, const StationConfig& c) {
+  std::vector<std::string> notices;
+  for (const FrequencyOffset& o : c.offsets) {
+    const int found = SatelliteByName(z, o.satellite.c_str());
+    if (found >= 0) continue;
+    std::string shown;
+    for (const char ch : o.satellite) shown += static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f ? '?' : ch;
+    notices.push_back("station.ini line " + std::to_string(o.line) + ": " + shown +
+                      (found == kSeveralSatellites ? " fits several satellites" : " names no satellite"));
+  }
+  return notices;
 }
 
 }  // namespace zeq

@@ -14,8 +14,9 @@ constexpr int kRotatorPort = 4533;  // the rotator daemon's standard port
 constexpr int kRadioPort = 4532;    // the radio daemon's standard port
 
 struct FrequencyOffset {
-  std::string satellite;  // name as written, matched case-blind against the chosen satellite
+  std::string satellite;  // name as written, matched by the program's name rule
   double hz;              // Hz, added to the nominal downlink
+  int line;               // of station.ini, for its notice
 };
 
 struct StationConfig {
@@ -43,12 +44,16 @@ struct StationConfig {
 };
 
 // Reads "station.ini" of the data directory into `c` (left at its defaults when the
-// file is missing). A line that cannot be read gets a notice with its number on the
-// console and is passed over; an address that is not host:port or a value out of its
-// range stops the run with one line naming the line.
+// file is missing). A line that cannot be read, an address that is not host:port or a
+// value out of its range stops the run with one line naming the line.
 void LoadStation(State& z, StationConfig& c);
 
-// The offset of the satellite named `name` (the last line naming it), 0 when none.
-double SatelliteOffset(const StationConfig& c, const char* name);
+// The offset of satellite `satellite` (an index of the table): the last line whose name
+// the name rule takes for it; 0 when none.
+double SatelliteOffset(const State& z, const StationConfig& c, int satellite);
+
+// One line for each name of station.ini that names no loaded satellite, or several:
+// "station.ini line 7: AO-99 names no satellite".
+std::vector<std::string> StationNameNotices(const State& z, const StationConfig& c);
 
 }  // namespace zeq

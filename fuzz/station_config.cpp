@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(c.uplink == 0 || Within(c.uplink, 1e5, 3e11), "uplink");
     Require(!c.parkGiven || (Within(c.parkAzimuth, -180, 540) && Within(c.parkElevation, 0, 180)), "park");
     for (const zeq::FrequencyOffset& o : c.offsets) Require(Within(o.hz, -1e7, 1e7), "offset");
-    Require(std::isfinite(zeq::SatelliteOffset(c, "AO-7")), "offset of AO-7");
+    Require(std::isfinite(zeq::SatelliteOffset(z, c, 0)), "offset of the first satellite");
+    for (const std::string& n : zeq::StationNameNotices(z, c)) Require(n.size() < 400, "notice length");
     // Never a daemon of the machine: the command runs only when the file turns both off.
     if (!c.rotatorOn && !c.radioOn) {
       run.Prepare("", "q");

@@ -427,9 +427,10 @@ TEST(StationTrack, DecimalPointsUnderACommaLocale) {
   TestClock clock(start);
   RecordingDaemon rotator(&clock, true, "min_az=-180.000000\nmax_az=450.000000\nmin_el=0.000000\nmax_el=90.000000\ndone\n");
   RecordingDaemon radio(&clock);
-  // Lines that look like commands are never passed on.
+  // Lines that look like commands are never passed on (names that are no satellite's
+  // are notices on the screen).
   box.Write("station.ini", Links(rotator.Port(), radio.Port()) +
-                               "uplink 435000000\n; P 0 0\npark P 1\noffset \\dump_state 5\noffset F;S 7\n");
+                               "uplink 435000000\n; P 0 0\noffset \\dump_state 5\noffset F;S 7\n");
   clock.hook = [&](long long) {
     if (std::localeconv()->decimal_point[0] != ',') std::setlocale(LC_ALL, comma);
   };
@@ -453,6 +454,7 @@ TEST(StationTrack, DecimalPointsUnderACommaLocale) {
   EXPECT_GT(frequencies, 10);
   // The dump's limits were read with their points too.
   EXPECT_NE(r.out.find("limits az -180 to 450"), std::string::npos);
+  EXPECT_NE(r.out.find("\n station.ini line 7: F;S names no satellite\n"), std::string::npos);
 }
 
 // Daemons that accept the connection and never answer: each is shown as lost after a

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/harness.h"
 
@@ -36,16 +37,17 @@ TEST(LoadStation, ReadsEveryKeyword) {
             "\n"
             "azimuth -180-180\n"
             "elevation 180\n"
-            "deadband 1.5\n"
-            "step 25\n"
+            "deadband 1.5 # degrees\n"
+            "step 25\t; Hz\n"
             "downlink 145825000\n"
             "uplink 435100000\n"
             "inverting yes\n"
             "downlink doppler off\n"
             "uplink doppler on\n"
-            "offset ISS -1200\n"
-            "offset AO-7 300\n"
-            "park 180 90\n");
+            "offset ISS (ZARYA) -1200\n"
+            "offset \"OSCAR 7 (AO-7)\" 300 # the transponder's own offset\n"
+            "park 180 90 ;rest\n"
+            "  # an indented comment\n");
   State& z = box.Prepare(0);
   StationConfig c;
   LoadStation(z, c);
@@ -65,38 +67,56 @@ TEST(LoadStation, ReadsEveryKeyword) {
   EXPECT_TRUE(c.inverting);
   EXPECT_FALSE(c.downlinkDoppler);
   EXPECT_TRUE(c.uplinkDoppler);
-  EXPECT_DOUBLE_EQ(SatelliteOffset(c, "iss"), -1200);
-  EXPECT_DOUBLE_EQ(SatelliteOffset(c, "AO-7"), 300);
-  EXPECT_DOUBLE_EQ(SatelliteOffset(c, "AO-73"), 0) << "the whole name";
+  ASSERT_EQ(c.offsets.size(), 2u);
+  EXPECT_EQ(c.offsets[0].satellite, "ISS (ZARYA)");
+  EXPECT_DOUBLE_EQ(c.offsets[0].hz, -1200);
+  EXPECT_EQ(c.offsets[1].satellite, "OSCAR 7 (AO-7)");
+  EXPECT_DOUBLE_EQ(c.offsets[1].hz, 300);
+  EXPECT_EQ(c.offsets[1].line, 15);
   EXPECT_TRUE(c.parkGiven);
   EXPECT_DOUBLE_EQ(c.parkAzimuth, 180);
   EXPECT_DOUBLE_EQ(c.parkElevation, 90);
 }
 
-// Lines that cannot be read get a notice with their number and are passed over; the
-// lines around them are still read.
-TEST(LoadStation, UnreadableLinesArePassedOverWithTheirNumbers) {
+// A line that cannot be read stops the run before the display, naming it: the setting
+// would otherwise silently keep its default.
+TEST(LoadStation, UnreadableLineStopsNamingIt) {
+  for (const std::string& line : std::vector<std::string>{"antenna yagi", "step ten", "park 90", "park P 1", "inverting maybe", "downlink doppler sometimes", "azimuth 0-",
+        "deadband 1# no blank before the comment", "offset 500", "offset ISS", "offset \"ISS 500",
+        std::string("offset ISS 10") + '\0' + "00", std::string(300, 'x')}) {
+    SCOPED_TRACE(line);
+    Sandbox box;
+    box.Write("station.ini", "deadband 2\n" + line + "\nstep 20\n");
+    State& z = box.Prepare(0);
+    StationConfig c;
+    EXPECT_EQ(test::FatalMessage([&] { LoadStation(z, c); }),
+              " Line 2 of " + box.DataDir() + "station.ini not understood\n");
+  }
+}
+
+// Offsets name satellites as the rest of the program does: the whole name, the
+// designator, then the beginning; a name that fits no loaded satellite, or several,
+// is a notice.
+TEST(LoadStation, OffsetNamesGoThroughTheNameRule) {
   Sandbox box;
   box.Write("station.ini",
-            "deadband 2\n"
-            "antenna yagi\n"
-            "step ten\n"
-            "park 90\n"
-            "inverting maybe\n"
-            "downlink doppler sometimes\n"
-            "azimuth 0-\n"
-            "rotator\n"
-            "step 20\n");
+            "offset AO-7 -800\n"
+            "offset ISS 500\n"
+            "offset \"FUNCUBE-1 (AO-73)\" 120\n"
+            "offset AO-99 5\n"
+            "offset O 7\n");
   State& z = box.Prepare(0);
   StationConfig c;
   LoadStation(z, c);
-  const std::string path = box.DataDir() + "station.ini";
-  std::string expected;
-  for (int line = 2; line <= 8; ++line) expected += " Line " + std::to_string(line) + " of " + path + " not understood, passed over\n";
-  EXPECT_EQ(box.Output(), expected);
-  EXPECT_DOUBLE_EQ(c.deadband, 2);
-  EXPECT_DOUBLE_EQ(c.step, 20);
-  EXPECT_FALSE(c.parkGiven);
+  z.SatelliteLast = -1;
+  for (const char* name : {"ISS (ZARYA)", "OSCAR 7 (AO-7)", "FUNCUBE-1 (AO-73)", "OSCAR 10"})
+    std::snprintf(z.SatelliteTable[++z.SatelliteLast].Name, kNameRoom, "%s", name);
+  EXPECT_DOUBLE_EQ(SatelliteOffset(z, c, 0), 500);
+  EXPECT_DOUBLE_EQ(SatelliteOffset(z, c, 1), -800);
+  EXPECT_DOUBLE_EQ(SatelliteOffset(z, c, 2), 120);
+  EXPECT_DOUBLE_EQ(SatelliteOffset(z, c, 3), 0);
+  EXPECT_EQ(StationNameNotices(z, c), (std::vector<std::string>{"station.ini line 4: AO-99 names no satellite",
+                                                                "station.ini line 5: O fits several satellites"}));
 }
 
 // An address that is not host:port, or a value out of its range, stops with one line.
@@ -106,6 +126,7 @@ TEST(LoadStation, BadAddressOrLimitStopsNamingTheLine) {
     const char* wanted;
   } cases[] = {
       {"rotator 127.0.0.1", "host:port (a port from 1 to 65535), or none"},
+      {"rotator 127.0.0.1 4533", "host:port (a port from 1 to 65535), or none"},
       {"radio localhost:99999", "host:port (a port from 1 to 65535), or none"},
       {"rotator host;reboot:4533", "host:port (a port from 1 to 65535), or none"},
       {"azimuth 0-300", "an azimuth range MIN-MAX, MIN from -180 to 0 and MAX from MIN+360 to 540 (degrees)"},
