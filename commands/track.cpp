@@ -5,6 +5,7 @@
 // daemon, each reply within a time limit, the screen redrawn at its own pace.
 #include "commands/track.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -54,6 +55,8 @@ struct RadioControl {
   double lastDown = 0, lastUp = 0;  // Hz, last set and acknowledged
   double sentValue = 0;             // Hz, of the command awaiting its reply
   double dial = 0;                  // Hz, the operator's offset from the computed downlink
+  double resolution = 0;            // Hz, the rig's: the largest of 1, 10, 100, 1000 that
+                                    // divides every frequency read back (0 before the first)
   double rangeRate = 0;             // km/s, of the last second in control
   long long lastDoneMs = -1000000;
   int errors = 0;
@@ -271,7 +274,10 @@ class Tracker {
         case RadioControl::kReadBack: {
           double readBack = 0;
           if (reply.ok && !reply.lines.empty() && ReadReplyNumber(reply.lines[0], &readBack)) {
-            r.dial += DialChange(readBack, r.lastDown, c_.step);
+            // The rig's own rounding of what was set is not the operator's doing: only a
+            // change beyond its resolution and the step is his.
+            r.resolution = RigResolution(r.resolution, readBack);
+            r.dial += DialChange(readBack, r.lastDown, std::max(c_.step, r.resolution));
           } else if (!reply.ok) {
             Count(reply);
           }

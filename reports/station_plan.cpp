@@ -238,6 +238,12 @@ double DialChange(double readBack, double lastSet, double step) {
   return std::fabs(d) > step ? d : 0.0;
 }
 
+double RigResolution(double sofar, double readBack) {
+  double r = sofar > 0 ? sofar : 1000;
+  while (r > 1 && std::fmod(std::fabs(std::round(readBack)), r) != 0) r /= 10;
+  return r;
+}
+
 std::string FormatFixed(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
   if (std::fabs(value) * scale < 0.5) value = 0;  // no "-0.00"

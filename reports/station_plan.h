@@ -99,6 +99,12 @@ double UplinkAtGround(double hz, double rangeRate);
 // than the step, so the difference is his; 0 otherwise.
 double DialChange(double readBack, double lastSet, double step);
 
+// A rig's resolution after one more frequency read back: the largest of 1, 10, 100 and
+// 1000 Hz that divides it and every earlier one (`sofar`, 0 before the first). A rig
+// that tunes in 100 Hz steps never reads back anything else; one of 1 Hz soon gives a
+// frequency that is no multiple of 10.
+double RigResolution(double sofar, double readBack);
+
 // Command texts, numbers always with a decimal point whatever the locale:
 // "P 174.46 0.00" and "F 145800000".
 std::string FormatFixed(double value, int decimals);

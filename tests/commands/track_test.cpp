@@ -334,6 +334,55 @@ TEST(StationTrack, DialChangeIsKeptAsAnOffset) {
   }
 }
 
+// A rig that tunes in coarse steps reads back its own rounding of each setting: that
+// is never taken for the operator's dial (which ran away, the uplink with it), while a
+// real turn of the dial still is.
+TEST(StationTrack, RigsRoundingIsNotTheOperatorsDial) {
+  struct Case {
+    long long resolution;
+    int step;
+    bool turned;
+  } cases[] = {{100, 10, false}, {10, 5, false}, {100, 10, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.resolution) + (c.turned ? " turned" : ""));
+    Sandbox box;
+    WriteSample(box);
+    const std::time_t start = kSampleAos + 30;
+    TestClock clock(start);
+    RecordingDaemon radio(&clock);
+    radio.SetResolution(c.resolution);
+    const std::time_t turned = start + 30;
+    bool turnedYet = false;
+    clock.hook = [&](long long ms) {
+      if (c.turned && !turnedYet && ms >= turned * 1000 + 500) {
+        turnedYet = true;
+        radio.SetFrequency(radio.Frequency() + 2000);
+      }
+    };
+    box.Write("station.ini", "rotator none\nradio 127.0.0.1:" + std::to_string(radio.Port()) +
+                                 "\nuplink 435000000\nstep " + std::to_string(c.step) + "\n");
+    const Track r = RunTrack(box, clock, 60);
+    clock.hook = nullptr;
+    ASSERT_EQ(r.status, 0);
+    State& z = box.Last();
+    int checked = 0;
+    for (const Sent& s : Stream(radio, "")) {
+      if (s.text[0] != 'F' && s.text[0] != 'I') continue;
+      const double rate = LiveAtSecond(z, s.second).rangeRate;
+      const double dial = c.turned && s.second > turned ? std::atof(s.text.c_str() + 2) - DownlinkAtGround(145.8e6, rate) : 0;
+      if (s.text[0] == 'F') {
+        if (c.turned && s.second > turned) EXPECT_NEAR(dial, 2000, static_cast<double>(c.resolution)) << s.text;
+        else EXPECT_EQ(s.text, FrequencyCommand('F', DownlinkAtGround(145.8e6, rate)));
+      } else if (!(c.turned && s.second > turned)) {
+        EXPECT_EQ(s.text, FrequencyCommand('I', UplinkAtGround(435.0e6, rate)));
+      }
+      ++checked;
+    }
+    EXPECT_GT(checked, 20);
+    EXPECT_EQ(r.out.find("dial ") != std::string::npos, c.turned) << Frames(r.out).back();
+  }
+}
+
 // Doppler off on a link sends its frequency once; the satellite's offset moves the
 // downlink; with Doppler on, the downlink falls and the uplink rises through a pass.
 TEST(StationTrack, DopplerPerLinkAndTheSatellitesOffset) {

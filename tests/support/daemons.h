@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -239,6 +240,11 @@ class RecordingDaemon {
     std::lock_guard<std::mutex> lock(mutex_);
     return frequency_;
   }
+  // A rig that tunes in steps of `hz`: each frequency set is rounded to the nearest one.
+  void SetResolution(long long hz) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    resolution_ = hz;
+  }
 
  private:
   void Serve() {
@@ -308,7 +314,7 @@ class RecordingDaemon {
     if (line == "\\dump_state") return dump_;
     if (line.compare(0, 2, "F ") == 0 || line.compare(0, 2, "I ") == 0) {
       if (!Number(line.c_str() + 2, &a)) return "RPRT -1\n";
-      (line[0] == 'F' ? frequency_ : transmit_) = static_cast<long long>(a);
+      (line[0] == 'F' ? frequency_ : transmit_) = std::llround(a / static_cast<double>(resolution_)) * resolution_;
       return "RPRT 0\n";
     }
     if (line == "f" || line == "i") {
@@ -332,6 +338,7 @@ class RecordingDaemon {
   std::vector<Command> commands_;
   double az_ = 0, el_ = 0;
   long long frequency_ = 145000000, transmit_ = 435000000;
+  long long resolution_ = 1;
 };
 
 // A daemon gone wrong: every client it accepts gets `line` without pause for as long as
