@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -27,13 +28,17 @@ namespace zeq {
 namespace {
 
 constexpr int kRadioGapMs = 20;  // at least this long between two commands to the radio
+constexpr int kDumpTries = 3;    // connections on which the rotator's limits are asked for
+constexpr int kFaultRun = 5;     // settings refused in a row that make a fault
+constexpr int kLineWidth = 80;   // status lines fit an 80-column console
 
 struct RotatorControl {
   LineLink link;
   RotatorLimits limits;
   const char* limitsFrom = "default";
   bool dumpWanted = false;  // ask the daemon for its limits on this connection
-  bool dumpAsked = false;   // asked once in this run
+  int dumpTries = 0;        // asked on this many connections
+  bool dumpRead = false;    // its limits have been read
   bool awaitingDump = false;
   bool haveSent = false;
   Pointing lastSent{};
@@ -42,6 +47,7 @@ struct RotatorControl {
   bool passCommanded = false;  // a position of the current pass has been sent
   int errors = 0;
   int lastReport = 0;
+  int refusedInRow = 0;  // positions refused since the last one taken
 };
 
 struct RadioControl {
@@ -61,6 +67,7 @@ struct RadioControl {
   long long lastDoneMs = -1000000;
   int errors = 0;
   int lastReport = 0;
+  int refusedInRow = 0;  // settings refused since the last one taken
 };
 
 class Tracker {
@@ -72,6 +79,7 @@ class Tracker {
     }
     if (c.elevationGiven) rot_.limits.maxElevation = c.maxElevation;
     if (c.azimuthGiven || c.elevationGiven) rot_.limitsFrom = "station.ini";
+    iniLimits_ = rot_.limits;
     const Satellite& s = z.Current();
     nominalDown_ = (c.downlink > 0 ? c.downlink : static_cast<double>(s.BeaconFrequency)) + SatelliteOffset(z, c, z.CurrentSatellite);
   }
@@ -96,8 +104,11 @@ class Tracker {
     now_ = t;
     const bool preAos = pass_.found && t < pass_.aos && pass_.aos - t <= kParkLeadSeconds;
     Aim();
+    // A position goes out when it has moved by the deadband, and never twice the same
+    // (a deadband of 0 would send the unmoved target every second).
     if (aim_ && rot_.link.Status() == LineLink::Shown::Connected &&
-        (!rot_.haveSent || MovedBeyond(rot_.lastSent, aimTarget_, c_.deadband))) {
+        (!rot_.haveSent || (MovedBeyond(rot_.lastSent, aimTarget_, c_.deadband) &&
+                            PositionCommand(rot_.lastSent) != PositionCommand(aimTarget_)))) {
       rot_.pending = aimTarget_;
       rot_.havePending = true;
     }
@@ -135,28 +146,29 @@ class Tracker {
     else if (pass_.found) left = static_cast<long>(pass_.aos - now_);
     std::fprintf(out, "%s %02ld:%02ld:%02ld", v.aboveMask ? " -LOS-" : "  aos ", left / 3600, left / 60 % 60,
                  left % 60);
-    std::fprintf(out, " %12s\n", name);
+    std::fprintf(out, " %12.12s\n", name);
 
     std::fprintf(out, " Range rate %+7.3f km/s  Downlink %.0f Hz", v.rangeRate,
                  c_.downlinkDoppler ? DownlinkAtGround(nominalDown_ + radio_.dial, v.rangeRate) : nominalDown_ + radio_.dial);
     if (c_.uplink > 0) std::fprintf(out, "  Uplink %.0f Hz", UplinkAtRate(v.rangeRate));
     std::fputs("\n", out);
     if (pass_.found) {
+      // A pass that ends on another day than it begins (a geostationary satellite's)
+      // names the days.
       const std::tm a = UtcTime(pass_.aos), l = UtcTime(pass_.los);
-      std::fprintf(out, " Pass AOS %02d:%02d:%02d LOS %02d:%02d:%02d max el %3.0f", a.tm_hour, a.tm_min, a.tm_sec,
-                   l.tm_hour, l.tm_min, l.tm_sec, pass_.maxElevation);
-      if (c_.rotatorOn && plan_.valid && !plan_.azimuth.empty()) {
-        std::fprintf(out, "  rotator az %.0f to %.0f%s", plan_.azimuth.front(), plan_.azimuth.back(),
-                     plan_.flipped ? " flipped" : plan_.crossesStop ? " round the stop" : "");
-      }
-      std::fputs("\n", out);
+      const bool days = a.tm_yday != l.tm_yday || a.tm_year != l.tm_year;
+      std::fputs(" Pass AOS ", out);
+      if (days) std::fprintf(out, "%02d %s ", a.tm_mday, MonthName(a.tm_mon));
+      std::fprintf(out, "%02d:%02d:%02d LOS ", a.tm_hour, a.tm_min, a.tm_sec);
+      if (days) std::fprintf(out, "%02d %s ", l.tm_mday, MonthName(l.tm_mon));
+      std::fprintf(out, "%02d:%02d:%02d max el %3.0f\n", l.tm_hour, l.tm_min, l.tm_sec, pass_.maxElevation);
     } else {
       std::fputs(" No pass above the horizon mask within 2 days\n", out);
     }
     DrawRotator(out);
     DrawRadio(out);
     // What station.ini asks for and cannot be done stays in sight for the whole run.
-    for (const std::string& n : notices_) std::fprintf(out, " %.78s\n", n.c_str());
+    for (const std::string& n : notices_) PutLine(out, Printed(" %s", n.c_str()));
     std::fflush(out);
   }
 
@@ -207,38 +219,53 @@ class Tracker {
       r.havePending = aim_;  // the position of this second, at once
       r.pending = aimTarget_;
       r.awaitingDump = false;
-      r.dumpWanted = !(c_.azimuthGiven && c_.elevationGiven) && !r.dumpAsked;
+      // The daemon's limits are asked for even when station.ini gives its own, to
+      // check them; a dump that did not come is asked for again on the next connection.
+      r.dumpWanted = !r.dumpRead && r.dumpTries < kDumpTries;
     }
     if (r.link.Status() != LineLink::Shown::Connected) r.awaitingDump = false;
     Reply reply;
     if (r.link.TakeReply(&reply)) {
       if (r.awaitingDump) {
         r.awaitingDump = false;
-        RotatorLimits limits;
-        if (reply.ok && LimitsFromDump(reply.lines, &limits)) {
-          // station.ini wins for what it gives.
-          if (!c_.azimuthGiven) {
-            r.limits.minAzimuth = limits.minAzimuth;
-            r.limits.maxAzimuth = limits.maxAzimuth;
+        RotatorLimits daemon;
+        if (reply.ok && LimitsFromDump(reply.lines, &daemon)) {
+          r.dumpRead = true;
+          bool beyond = false;
+          const RotatorLimits limits =
+              NarrowerLimits(iniLimits_, c_.azimuthGiven, c_.elevationGiven, daemon, &beyond);
+          const bool given = c_.azimuthGiven || c_.elevationGiven;
+          r.limitsFrom = beyond ? "narrower of station.ini and daemon"
+                         : given ? (c_.azimuthGiven && c_.elevationGiven ? "station.ini" : "station.ini and daemon")
+                                 : "daemon";
+          if (beyond) {
+            char text[160];
+            std::snprintf(text, sizeof text, "station.ini limits go beyond the rotator's (az %.0f to %.0f, el to %.0f)",
+                          daemon.minAzimuth, daemon.maxAzimuth, daemon.maxElevation);
+            notices_.push_back(text);
           }
-          if (!c_.elevationGiven) {
-            r.limits.minElevation = limits.minElevation;
-            r.limits.maxElevation = limits.maxElevation;
-          }
-          r.limitsFrom = c_.azimuthGiven || c_.elevationGiven ? "station.ini and daemon" : "daemon";
-          if (pass_.found && !r.passCommanded) plan_ = PlanPass(z_, pass_, r.limits);
+          const bool changed = limits.minAzimuth != r.limits.minAzimuth || limits.maxAzimuth != r.limits.maxAzimuth ||
+                               limits.minElevation != r.limits.minElevation ||
+                               limits.maxElevation != r.limits.maxElevation;
+          r.limits = limits;
+          // A pass planned for limits the rotator refuses is planned again, even under
+          // way: its positions would all fail.
+          if (pass_.found && (changed || !r.passCommanded)) plan_ = PlanPass(z_, pass_, r.limits);
           Aim();  // the position waiting to go out, within the new limits
           if (r.havePending) r.pending = aimTarget_;
         }
       } else if (!reply.ok) {
         ++r.errors;
+        ++r.refusedInRow;
         r.lastReport = reply.report;
+      } else {
+        r.refusedInRow = 0;
       }
     }
     if (!r.link.Idle()) return;
     if (r.dumpWanted) {
       r.dumpWanted = false;
-      r.dumpAsked = true;
+      ++r.dumpTries;
       r.awaitingDump = r.link.Send("\\dump_state", ReplyForm::UntilDone, 0, ms);
     } else if (r.havePending) {
       if (r.link.Send(PositionCommand(r.pending), ReplyForm::Report, 0, ms)) {
@@ -252,6 +279,7 @@ class Tracker {
 
   void Count(const Reply& reply) {
     ++radio_.errors;
+    ++radio_.refusedInRow;
     radio_.lastReport = reply.report;
   }
 
@@ -288,6 +316,7 @@ class Tracker {
           if (reply.ok) {
             r.lastDown = r.sentValue;
             r.haveDown = true;
+            r.refusedInRow = 0;
           } else {
             Count(reply);
           }
@@ -297,6 +326,7 @@ class Tracker {
           if (reply.ok) {
             r.lastUp = r.sentValue;
             r.haveUp = true;
+            r.refusedInRow = 0;
           } else {
             Count(reply);
           }
@@ -343,56 +373,89 @@ class Tracker {
     }
   }
 
+  static const char* MonthName(int month) {
+    static const char* const names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return names[month < 0 || month > 11 ? 0 : month];
+  }
+
+  // One status line, cut to the console's width.
+  static void PutLine(FILE* out, const std::string& text) {
+    std::fprintf(out, "%.*s\n", kLineWidth, text.c_str());
+  }
+
+  static std::string Printed(const char* format, ...) __attribute__((format(printf, 1, 2))) {
+    char buf[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
+    return buf;
+  }
+
   // "not connected (host:port)" (with the reason once there is one), "lost
   // (host:port): why, retrying" or "connected (host:port)"; the errors include the
   // lines the daemon sent unasked.
   static void DrawLink(FILE* out, const char* label, const LineLink& link, int errors, int lastReport) {
     const std::string where = link.Where().Text();
+    std::string line;
     switch (link.Status()) {
       case LineLink::Shown::Off:
-        std::fprintf(out, "%s: none", label);
+        line = Printed("%s: none", label);
         break;
       case LineLink::Shown::NotConnected:
-        std::fprintf(out, "%s: not connected (%s)", label, where.c_str());
-        if (*link.Problem()) std::fprintf(out, ": %s", link.Problem());
+        line = Printed("%s: not connected (%s)", label, where.c_str());
+        if (*link.Problem()) line += Printed(": %s", link.Problem());
         break;
       case LineLink::Shown::Lost:
-        std::fprintf(out, "%s: lost (%s): %s, retrying", label, where.c_str(), link.Problem());
+        line = Printed("%s: lost (%s): %s, retrying", label, where.c_str(), link.Problem());
         break;
       case LineLink::Shown::Connected:
-        std::fprintf(out, "%s: connected (%s)", label, where.c_str());
+        line = Printed("%s: connected (%s)", label, where.c_str());
         break;
     }
     const int all = errors + link.StrayLines();
     if (link.Status() != LineLink::Shown::Off && (all > 0 || link.Status() == LineLink::Shown::Connected)) {
-      std::fprintf(out, "  errors %d", all);
-      if (errors > 0) std::fprintf(out, " (last RPRT %d)", lastReport);
+      line += Printed("  errors %d", all);
+      if (errors > 0) line += Printed(" (last RPRT %d)", lastReport);
     }
+    PutLine(out, line);
+  }
+
+  // Settings refused one after another are a fault, not just a count.
+  static void DrawFault(FILE* out, const char* what, int inRow, int lastReport) {
+    if (inRow >= kFaultRun) PutLine(out, Printed("  FAULT: %d %s refused in a row (RPRT %d)", inRow, what, lastReport));
   }
 
   void DrawRotator(FILE* out) {
     DrawLink(out, "rotator", rot_.link, rot_.errors, rot_.lastReport);
-    if (rot_.link.Status() == LineLink::Shown::Connected) {
-      if (rot_.haveSent) std::fprintf(out, "  %s", PositionCommand(rot_.lastSent).c_str());
-      std::fprintf(out, "  limits az %.0f to %.0f, el %.0f to %.0f (%s)", rot_.limits.minAzimuth,
-                   rot_.limits.maxAzimuth, rot_.limits.minElevation, rot_.limits.maxElevation, rot_.limitsFrom);
-    }
-    std::fputs("\n", out);
+    if (rot_.link.Status() != LineLink::Shown::Connected) return;
+    std::string line = "  sent ";
+    line += rot_.haveSent ? PositionCommand(rot_.lastSent) : std::string("nothing");
+    if (pass_.found && plan_.valid && !plan_.azimuth.empty())
+      line += Printed("  pass az %.0f to %.0f%s", plan_.azimuth.front(), plan_.azimuth.back(),
+                      plan_.flipped ? " flipped" : plan_.crossesStop ? " round the stop" : "");
+    PutLine(out, line);
+    PutLine(out, Printed("  limits az %.0f to %.0f, el %.0f to %.0f (%s)", rot_.limits.minAzimuth,
+                         rot_.limits.maxAzimuth, rot_.limits.minElevation, rot_.limits.maxElevation, rot_.limitsFrom));
+    DrawFault(out, "positions", rot_.refusedInRow, rot_.lastReport);
   }
 
   void DrawRadio(FILE* out) {
     DrawLink(out, "radio", radio_.link, radio_.errors, radio_.lastReport);
-    if (radio_.link.Status() == LineLink::Shown::Connected) {
-      if (radio_.haveDown) std::fprintf(out, "  F %.0f", radio_.lastDown);
-      if (radio_.haveUp) std::fprintf(out, "  I %.0f", radio_.lastUp);
-      if (radio_.dial != 0) std::fprintf(out, "  dial %+.0f Hz", radio_.dial);
-    }
-    std::fputs("\n", out);
+    if (radio_.link.Status() != LineLink::Shown::Connected) return;
+    std::string line = "  set";
+    if (radio_.haveDown) line += Printed("  F %.0f", radio_.lastDown);
+    if (radio_.haveUp) line += Printed("  I %.0f", radio_.lastUp);
+    if (radio_.dial != 0) line += Printed("  dial %+.0f Hz", radio_.dial);
+    PutLine(out, line);
+    DrawFault(out, "settings", radio_.refusedInRow, radio_.lastReport);
   }
 
   State& z_;
   const StationConfig& c_;
   std::vector<std::string> notices_;
+  RotatorLimits iniLimits_;  // station.ini's (the defaults where it gives none)
   RotatorControl rot_;
   RadioControl radio_;
   double nominalDown_ = 0;  // Hz: the downlink with the satellite's offset

@@ -273,6 +273,32 @@ bool ReadReplyNumber(const std::string& text, double* value) {
   return true;
 }
 
+RotatorLimits NarrowerLimits(const RotatorLimits& ini, bool azimuthGiven, bool elevationGiven,
+                             const RotatorLimits& daemon, bool* beyond) {
+  *beyond = false;
+  RotatorLimits out = daemon;
+  if (azimuthGiven) {
+    if (ini.minAzimuth >= daemon.minAzimuth && ini.maxAzimuth <= daemon.maxAzimuth) {
+      out.minAzimuth = ini.minAzimuth;
+      out.maxAzimuth = ini.maxAzimuth;
+    } else {
+      *beyond = true;
+      const double low = std::max(ini.minAzimuth, daemon.minAzimuth);
+      const double high = std::min(ini.maxAzimuth, daemon.maxAzimuth);
+      if (high - low >= 360) {
+        out.minAzimuth = low;
+        out.maxAzimuth = high;
+      }
+    }
+  }
+  if (elevationGiven) {
+    out.minElevation = std::max(ini.minElevation, daemon.minElevation);
+    out.maxElevation = std::min(ini.maxElevation, daemon.maxElevation);
+    if (ini.maxElevation > daemon.maxElevation) *beyond = true;
+  }
+  return out;
+}
+
 bool LimitsFromDump(const std::vector<std::string>& lines, RotatorLimits* limits) {
   double v[4];
   bool got[4] = {};

@@ -115,6 +115,14 @@ std::string FrequencyCommand(char letter, double hz);
 // the locale; false for anything else.
 bool ReadReplyNumber(const std::string& text, double* value);
 
+// The limits to plan within, from station.ini's (those it gives) and the daemon's: the
+// daemon's where station.ini gives none; station.ini's where they lie within the
+// daemon's; where they go beyond them (the daemon would refuse those positions), the
+// narrower: the common part of the azimuth ranges when it still covers a whole turn,
+// else the daemon's range, and the lower elevation maximum. `beyond` tells which.
+RotatorLimits NarrowerLimits(const RotatorLimits& ini, bool azimuthGiven, bool elevationGiven,
+                             const RotatorLimits& daemon, bool* beyond);
+
 // "min_az=", "max_az=", "min_el=", "max_el=" of a rotator's state dump. False when the
 // dump does not give usable limits (then the defaults apply).
 bool LimitsFromDump(const std::vector<std::string>& lines, RotatorLimits* limits);

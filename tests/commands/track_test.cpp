@@ -167,8 +167,12 @@ TEST(StationTrack, ExactCommandStreamOfAPass) {
   EXPECT_FALSE(rotator.ClientConnected());
   EXPECT_FALSE(radio.ClientConnected());
 
-  // The rotator: exactly the expected P commands, and nothing else.
-  const std::vector<Sent> p = Stream(rotator, "");
+  // The rotator: its limits asked for at once, then exactly the expected P commands,
+  // and nothing else.
+  std::vector<Sent> p = Stream(rotator, "");
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(p.front(), (Sent{start, "\\dump_state"}));
+  p.erase(p.begin());
   EXPECT_EQ(p, ExpectedRotator(z, start, start + seconds, kSampleAos, kSampleLos, Same));
   ASSERT_GT(p.size(), 100u);
   EXPECT_EQ(p[0].second, kSampleAos - kParkLeadSeconds);
@@ -206,7 +210,7 @@ TEST(StationTrack, ExactCommandStreamOfAPass) {
   const std::vector<std::string> frames = Frames(r.out);
   ASSERT_EQ(static_cast<int>(frames.size()), seconds + 1);
   const std::string& inPass = frames[kSampleAos - start + 60];
-  EXPECT_NE(inPass.find("rotator: connected (127.0.0.1:" + std::to_string(rotator.Port()) + ")  errors 0  P "),
+  EXPECT_NE(inPass.find("rotator: connected (127.0.0.1:" + std::to_string(rotator.Port()) + ")  errors 0\n  sent P "),
             std::string::npos)
       << inPass;
   EXPECT_NE(inPass.find(" -LOS- "), std::string::npos);
@@ -216,6 +220,7 @@ TEST(StationTrack, ExactCommandStreamOfAPass) {
 struct Crossing {
   const char* name;
   const char* limits;
+  const char* dump;
   double (*azimuth)(double);
   double low, high;  // the azimuths the rotator is sent to
   bool flipped = false;
@@ -224,15 +229,17 @@ void PrintTo(const Crossing& c, std::ostream* os) { *os << c.name; }
 
 class NorthCrossing : public ::testing::TestWithParam<Crossing> {};
 
+constexpr const char* kLevelDump = "min_az=-180.0\nmax_az=540.0\nmin_el=0.0\nmax_el=90.0\ndone\n";
+constexpr const char* kSignedDump =
+    "1\n1\nmin_az=-180.000000\nmax_az=180.000000\nmin_el=0.000000\nmax_el=90.000000\nsouth_zero=0\nrot_type=AzEl\ndone\n";
+
 TEST_P(NorthCrossing, AzimuthPathFollowsTheRotatorsRange) {
   const Crossing& c = GetParam();
   Sandbox box;
   WriteSample(box, kSouthQth);
   const std::time_t start = kNorthAos - 150;
   TestClock clock(start);
-  RecordingDaemon rotator(&clock, true,
-                          "1\n1\nmin_az=-180.000000\nmax_az=180.000000\nmin_el=0.000000\nmax_el=90.000000\n"
-                          "south_zero=0\nrot_type=AzEl\ndone\n");
+  RecordingDaemon rotator(&clock, true, c.dump);
   box.Write("station.ini", Links(rotator.Port(), 0) + c.limits);
   const int seconds = static_cast<int>(kNorthLos - start) + 20;
   ASSERT_EQ(RunTrack(box, clock, seconds).status, 0);
@@ -256,13 +263,15 @@ INSTANTIATE_TEST_SUITE_P(
     Rotators, NorthCrossing,
     ::testing::Values(
         // 0-360: no path avoids the stop; the rotator goes round it at north.
-        Crossing{"ZeroTo360", "azimuth 0-360\n", Normalized, 0, 360},
+        Crossing{"ZeroTo360", "azimuth 0-360\n", kLevelDump, Normalized, 0, 360},
         // 0-450: the path runs on past 360.
-        Crossing{"ZeroTo450", "azimuth 0-450\nelevation 90\n", PastNorth, 247, 386.1},
+        Crossing{"ZeroTo450", "azimuth 0-450\nelevation 90\n", test::kWideDump, PastNorth, 247, 386.1},
         // 0-360 turning over: the pass flown flipped, on the south side of the stop.
-        Crossing{"ZeroTo360Flipped", "azimuth 0-360\nelevation 180\n", Wrapped, 67, 206.1, true},
+        Crossing{"ZeroTo360Flipped", "azimuth 0-360\nelevation 180\n", test::kWideDump, Wrapped, 67, 206.1, true},
         // No limits in station.ini: the daemon's -180..180, so the path runs through 0.
-        Crossing{"LimitsFromTheDaemon", "", Signed, -113, 26.1}),
+        Crossing{"LimitsFromTheDaemon", "", kSignedDump, Signed, -113, 26.1},
+        // station.ini's 0-450 is more than the daemon's -180..180 allows: within those.
+        Crossing{"StationFileBeyondTheDaemon", "azimuth 0-450\n", kSignedDump, Signed, -113, 26.1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StationTrack, ParkKeywordBetweenPasses) {
@@ -433,7 +442,7 @@ TEST(StationTrack, RefusedCommandsAreCountedAndControlGoesOn) {
   WriteSample(box);
   const std::time_t start = kSampleAos + 100;
   TestClock clock(start);
-  RecordingDaemon rotator(&clock, true, "", 0, -8);
+  RecordingDaemon rotator(&clock, true, test::kWideDump, 0, -8);
   box.Write("station.ini", Links(rotator.Port(), 0) + "azimuth 0-450\nelevation 90\ndeadband 0\n");
   const Track r = RunTrack(box, clock, 20);
   ASSERT_EQ(r.status, 0);
@@ -448,6 +457,10 @@ TEST(StationTrack, RefusedCommandsAreCountedAndControlGoesOn) {
   EXPECT_GE(errors, sent - 1) << "every refusal counted (the last may still be on its way)";
   EXPECT_LE(errors, sent);
   EXPECT_EQ(report, -8);
+  // Refused one after another: a fault, not just a count.
+  EXPECT_NE(frames.back().find("\n  FAULT: "), std::string::npos) << frames.back();
+  EXPECT_NE(frames.back().find(" positions refused in a row (RPRT -8)\n"), std::string::npos) << frames.back();
+  EXPECT_EQ(frames[2].find("FAULT"), std::string::npos) << "not for the first few";
 }
 
 // Every number goes out with a decimal point, even when the process's locale writes
@@ -532,7 +545,7 @@ TEST(StationTrack, SilentDaemonsDoNotHoldTheDisplay) {
             std::string::npos)
       << last;
   EXPECT_NE(last.find("radio: lost (127.0.0.1:"), std::string::npos) << last;
-  EXPECT_EQ(Stream(rotator, "P ").size(), 1u) << "one command outstanding";
+  EXPECT_EQ(rotator.Commands().size(), 1u) << "one command outstanding";
   EXPECT_EQ(radio.Commands().size(), 1u);
 }
 
@@ -546,7 +559,7 @@ TEST(StationTrack, AbsentDaemonIsRetriedEveryFiveSeconds) {
   const int port = test::FreePort();
   std::unique_ptr<RecordingDaemon> late;
   clock.hook = [&](long long ms) {
-    if (!late && ms >= (start + 7) * 1000) late = std::make_unique<RecordingDaemon>(&clock, true, "", port);
+    if (!late && ms >= (start + 7) * 1000) late = std::make_unique<RecordingDaemon>(&clock, true, test::kWideDump, port);
   };
   box.Write("station.ini", Links(port, 0) + "azimuth 0-450\nelevation 90\n");
   const Track r = RunTrack(box, clock, 15);
@@ -767,6 +780,65 @@ TEST(StationTrack, HostNameLookupDoesNotHoldTheDisplay) {
   EXPECT_NE(frames[11].find("\nrotator: not connected (shack.invalid:4533): no answer from the name server\n"),
             std::string::npos)
       << frames[11];
+}
+
+// station.ini gives a rotator that turns over (0-360, elevation 180); the real dummy
+// rotator reaches 90 degrees only. The pass is planned within the narrower limits, the
+// screen says so, and the daemon takes every position.
+TEST(StationTrack, StationFileLimitsBeyondTheDaemonsAreNarrowed) {
+  if (!test::OnPath("rotctld")) GTEST_SKIP() << "rotctld not installed";
+  test::DummyDaemon rot("rotctld");
+  ASSERT_TRUE(rot.Running());
+  Sandbox box;
+  WriteSample(box, kSouthQth);
+  const std::time_t start = kNorthAos - 5;
+  TestClock clock(start);
+  box.Write("station.ini", Links(rot.Port(), 0) + "azimuth 0-360\nelevation 180\n");
+  const Track r = RunTrack(box, clock, 60);
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> frames = Frames(r.out);
+  const std::string& last = frames.back();
+  EXPECT_NE(last.find("\n station.ini limits go beyond the rotator's (az -180 to 450, el to 90)\n"), std::string::npos)
+      << last;
+  EXPECT_NE(last.find("limits az 0 to 360, el 0 to 90 (narrower of station.ini and daemon)"), std::string::npos) << last;
+  EXPECT_NE(last.find("  errors 0\n"), std::string::npos) << "no position refused: " << last;
+}
+
+// A state dump that did not come (the daemon went away meanwhile) is asked for again
+// on the next connection; a deadband of 0 sends no position twice.
+TEST(StationTrack, UnansweredDumpIsAskedAgainAndAnUnmovedTargetNotResent) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kSampleAos - 110;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock, true, "min_az=-180.0\nmax_az=450.0\nmin_el=0.0\nmax_el=90.0\ndone\n");
+  rotator.IgnoreDumps(1);
+  box.Write("station.ini", Links(rotator.Port(), 0) + "deadband 0\n");
+  const Track r = RunTrack(box, clock, 100);
+  ASSERT_EQ(r.status, 0);
+  const std::vector<Sent> all = Stream(rotator, "");
+  ASSERT_GE(all.size(), 3u);
+  EXPECT_EQ(all[0], (Sent{start, "\\dump_state"}));
+  EXPECT_EQ(all[1].text, "\\dump_state");
+  EXPECT_EQ(all[1].second, start + LineLink::kRetryMs / 1000) << "on the next connection";
+  // Waiting at the AOS azimuth from two minutes before AOS: one position, once.
+  EXPECT_EQ(Stream(rotator, "P ").size(), 1u);
+  EXPECT_NE(Frames(r.out).back().find("limits az -180 to 450, el 0 to 90 (daemon)"), std::string::npos);
+}
+
+// A geostationary satellite stays up for the whole search: its pass line names the
+// days of AOS and LOS.
+TEST(StationTrack, PassOverDaysNamesTheDays) {
+  Sandbox box;
+  WriteSample(box);
+  box.Write("station.ini", "rotator none\nradio none\n");
+  TestClock clock(kSampleAos);
+  const Track r = RunTrack(box, clock, 1, 0, {"t", "QO-100"});
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_FALSE(frames.empty());
+  static const std::regex line(R"(\n Pass AOS 26 Nov \d\d:\d\d:\d\d LOS 28 Nov \d\d:\d\d:\d\d max el  \d\d\n)");
+  EXPECT_TRUE(std::regex_search(frames.back(), line)) << frames.back();
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST(LineLink, RefusedConnectionIsNotConnectedAndRetriedEveryFiveSeconds) {
   EXPECT_STREQ(link.Problem(), "refused");
   EXPECT_FALSE(link.Send("p", ReplyForm::Values, 2, 0));
   test::TestClock clock(0);
-  test::RecordingDaemon late(&clock, true, "", port);
+  test::RecordingDaemon late(&clock, true, test::kWideDump, port);
   link.Service(LineLink::kRetryMs - 1);
   EXPECT_FALSE(link.Watch(&p));
   EXPECT_FALSE(link.Idle());

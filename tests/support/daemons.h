@@ -191,8 +191,14 @@ class OffsetClock : public SystemClock {
   long long offsetMs_;
 };
 
+// A rotator's state dump with limits wider than any station.ini gives: station.ini's
+// own limits hold against it.
+constexpr const char* kWideDump =
+    "1\n1\nmin_az=-180.000000\nmax_az=540.000000\nmin_el=0.000000\nmax_el=180.000000\nrot_type=AzEl\ndone\n";
+
 // Speaks the rotator and radio protocols on a free loopback port and writes down
-// every command line with the time of `clock`, one connection at a time.
+// every command line with the time of `clock`, one connection at a time. `dump` is the
+// reply to "\dump_state" ("": none, as from a daemon that does not know it).
 class RecordingDaemon {
  public:
   struct Command {
@@ -201,7 +207,7 @@ class RecordingDaemon {
   };
 
   // refuse: when not 0, every setting is answered "RPRT refuse".
-  RecordingDaemon(Clock* clock, bool answers = true, std::string dump = "", int port = 0, int refuse = 0)
+  RecordingDaemon(Clock* clock, bool answers = true, std::string dump = kWideDump, int port = 0, int refuse = 0)
       : clock_(clock), answers_(answers), dump_(std::move(dump)), refuse_(refuse) {
     listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int one = 1;
@@ -240,6 +246,9 @@ class RecordingDaemon {
     std::lock_guard<std::mutex> lock(mutex_);
     return frequency_;
   }
+  // The first `count` state dumps asked for get no reply: the daemon closes the
+  // connection instead.
+  void IgnoreDumps(int count) { dumpsIgnored_ = count; }
   // A rig that tunes in steps of `hz`: each frequency set is rounded to the nearest one.
   void SetResolution(long long hz) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -280,6 +289,13 @@ class RecordingDaemon {
         const std::string reply = Answer(partial);
         if (answers_ && !reply.empty()) send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
         partial.clear();
+        if (closeNow_) {
+          closeNow_ = false;
+          close(client);
+          client = -1;
+          connected_ = false;
+          break;
+        }
       }
     }
     if (client >= 0) close(client);
@@ -311,7 +327,11 @@ class RecordingDaemon {
       std::snprintf(buf, sizeof buf, "%.2f\n%.2f\n", az_, el_);
       return buf;
     }
-    if (line == "\\dump_state") return dump_;
+    if (line == "\\dump_state") {
+      if (dumpsIgnored_-- <= 0) return dump_;
+      closeNow_ = true;
+      return "";
+    }
     if (line.compare(0, 2, "F ") == 0 || line.compare(0, 2, "I ") == 0) {
       if (!Number(line.c_str() + 2, &a)) return "RPRT -1\n";
       (line[0] == 'F' ? frequency_ : transmit_) = std::llround(a / static_cast<double>(resolution_)) * resolution_;
@@ -339,6 +359,8 @@ class RecordingDaemon {
   double az_ = 0, el_ = 0;
   long long frequency_ = 145000000, transmit_ = 435000000;
   long long resolution_ = 1;
+  std::atomic<int> dumpsIgnored_{0};
+  bool closeNow_ = false;
 };
 
 // A daemon gone wrong: every client it accepts gets `line` without pause for as long as
