@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/console.h"
+#include "data/satellite_names.h"
 #include "data/station.h"
 #include "orbit/clock_state.h"
 #include "orbit/observer.h"
@@ -70,9 +71,19 @@ struct RadioControl {
   int refusedInRow = 0;  // settings refused since the last one taken
 };
 
+// One satellite of the session, with its pass (the one under way or the next).
+struct SessionSatellite {
+  int index;     // in the satellite table
+  int priority;  // 1 first
+  MaskPass pass;
+  std::time_t nextSearch = 0;  // when no pass was found: when to look again
+  bool searched = false;
+};
+
 class Tracker {
  public:
-  Tracker(State& z, const StationConfig& c) : z_(z), c_(c), notices_(StationNameNotices(z, c)) {
+  Tracker(State& z, const StationConfig& c, std::vector<SessionSatellite> session)
+      : z_(z), c_(c), notices_(StationNameNotices(z, c)), session_(std::move(session)) {
     if (c.azimuthGiven) {
       rot_.limits.minAzimuth = c.minAzimuth;
       rot_.limits.maxAzimuth = c.maxAzimuth;
@@ -80,8 +91,8 @@ class Tracker {
     if (c.elevationGiven) rot_.limits.maxElevation = c.maxElevation;
     if (c.azimuthGiven || c.elevationGiven) rot_.limitsFrom = "station.ini";
     iniLimits_ = rot_.limits;
-    const Satellite& s = z.Current();
-    nominalDown_ = (c.downlink > 0 ? c.downlink : static_cast<double>(s.BeaconFrequency)) + SatelliteOffset(z, c, z.CurrentSatellite);
+    z.CurrentSatellite = static_cast<int16_t>(session_.front().index);
+    nominalDown_ = NominalDownlink(z.CurrentSatellite);
   }
 
   void Open(long long ms) {
@@ -95,10 +106,14 @@ class Tracker {
   }
 
   void Tick(std::time_t t) {
-    if (!pass_.found ? t >= nextSearch_ : t >= pass_.los) FindPass(t);
+    RefreshPasses(t);
+    if (active_ < 0 || !pass_.found || t >= pass_.los) HandOver(t);
     live_ = LiveAtSecond(z_, t);
     if (live_.aboveMask && !(pass_.found && t >= pass_.aos && t < pass_.los)) {
-      FindPass(t);  // a pass the search stepped over
+      // A pass the search stepped over.
+      SessionSatellite& a = session_[static_cast<size_t>(active_)];
+      a.pass = FindMaskPass(z_, t, kPassSearchSeconds);
+      TakePass(a);
       live_ = LiveAtSecond(z_, t);
     }
     now_ = t;
@@ -130,8 +145,9 @@ class Tracker {
     return n;
   }
 
-  void Draw(const char* name) {
+  void Draw() {
     FILE* out = z_.ReportStream;
+    const char* name = z_.SatelliteTable[session_[static_cast<size_t>(active_ < 0 ? 0 : active_)].index].Name;
     ClearScreen(z_);
     PrintTimeLines(z_);
     std::fputs("  Az    El    Range Squnt  Doppler  MA    Mode Sun Status AOS--LOS\n", out);
@@ -165,6 +181,7 @@ class Tracker {
     } else {
       std::fputs(" No pass above the horizon mask within 2 days\n", out);
     }
+    DrawSession(out);
     DrawRotator(out);
     DrawRadio(out);
     // What station.ini asks for and cannot be done stays in sight for the whole run.
@@ -200,15 +217,64 @@ class Tracker {
     }
   }
 
-  void FindPass(std::time_t t) {
-    pass_ = FindMaskPass(z_, t, kPassSearchSeconds);
-    rot_.passCommanded = false;
-    if (pass_.found) {
-      plan_ = PlanPass(z_, pass_, rot_.limits);
-    } else {
-      plan_ = PassPlan{};
-      nextSearch_ = t + kRestParkSeconds;
+  double NominalDownlink(int satellite) const {
+    const Satellite& s = z_.SatelliteTable[satellite];
+    return (c_.downlink > 0 ? c_.downlink : static_cast<double>(s.BeaconFrequency)) + SatelliteOffset(z_, c_, satellite);
+  }
+
+  // Every satellite of the session whose pass has ended (or that had none and is due
+  // for another look) gets its pass under way or its next one.
+  void RefreshPasses(std::time_t t) {
+    const int16_t kept = z_.CurrentSatellite;
+    for (SessionSatellite& s : session_) {
+      const bool due = !s.searched || (s.pass.found ? t >= s.pass.los : t >= s.nextSearch);
+      if (!due) continue;
+      z_.CurrentSatellite = static_cast<int16_t>(s.index);
+      s.pass = FindMaskPass(z_, t, kPassSearchSeconds);
+      s.searched = true;
+      if (!s.pass.found) s.nextSearch = t + kRestParkSeconds;
     }
+    z_.CurrentSatellite = kept;
+  }
+
+  // Which satellite has the station from second t: of the pass that is up or begins
+  // first and of those that overlap it, the one of the first priority, then of the
+  // higher maximum elevation. A pass under way is never cut short: the choice is made
+  // again at its LOS.
+  static bool Better(const SessionSatellite& a, const SessionSatellite& b) {
+    if (a.priority != b.priority) return a.priority < b.priority;
+    return a.pass.maxElevation > b.pass.maxElevation;
+  }
+  void HandOver(std::time_t t) {
+    const SessionSatellite* first = nullptr;
+    for (const SessionSatellite& s : session_)
+      if (s.pass.found && (!first || std::max(s.pass.aos, t) < std::max(first->pass.aos, t))) first = &s;
+    int chosen = active_ < 0 ? 0 : active_;
+    if (first) {
+      const SessionSatellite* best = first;
+      for (const SessionSatellite& s : session_)
+        if (s.pass.found && std::max(s.pass.aos, t) < first->pass.los && Better(s, *best)) best = &s;
+      chosen = static_cast<int>(best - session_.data());
+    }
+    const bool other = chosen != active_;
+    active_ = chosen;
+    SessionSatellite& a = session_[static_cast<size_t>(active_)];
+    if (!other && a.pass.found == pass_.found && a.pass.aos == pass_.aos) return;
+    if (other) {
+      // A new satellite: its own frequencies from the start, the dial at 0.
+      z_.CurrentSatellite = static_cast<int16_t>(a.index);
+      nominalDown_ = NominalDownlink(a.index);
+      radio_.haveDown = radio_.haveUp = false;
+      radio_.dial = 0;
+    }
+    TakePass(a);
+  }
+
+  // The active satellite's pass becomes the one the station follows.
+  void TakePass(const SessionSatellite& a) {
+    pass_ = a.pass;
+    rot_.passCommanded = false;
+    plan_ = pass_.found ? PlanPass(z_, pass_, rot_.limits) : PassPlan{};
   }
 
   void ServiceRotator(long long ms) {
@@ -379,6 +445,30 @@ class Tracker {
     return names[month < 0 || month > 11 ? 0 : month];
   }
 
+  // The session's coming passes in the order they begin, the one that has the station
+  // marked.
+  void DrawSession(FILE* out) const {
+    if (session_.size() < 2) return;
+    std::vector<const SessionSatellite*> order;
+    for (const SessionSatellite& s : session_) order.push_back(&s);
+    std::stable_sort(order.begin(), order.end(), [](const SessionSatellite* a, const SessionSatellite* b) {
+      if (a->pass.found != b->pass.found) return a->pass.found;
+      return a->pass.aos < b->pass.aos;
+    });
+    for (const SessionSatellite* s : order) {
+      const bool served = s == &session_[static_cast<size_t>(active_ < 0 ? 0 : active_)];
+      std::string line = Printed(" %s %-12.12s prio %d", served ? "*" : " ", z_.SatelliteTable[s->index].Name, s->priority);
+      if (s->pass.found) {
+        const std::tm a = UtcTime(s->pass.aos), l = UtcTime(s->pass.los);
+        line += Printed("  AOS %02d %s %02d:%02d:%02d LOS %02d:%02d:%02d max el %3.0f", a.tm_mday, MonthName(a.tm_mon),
+                        a.tm_hour, a.tm_min, a.tm_sec, l.tm_hour, l.tm_min, l.tm_sec, s->pass.maxElevation);
+      } else {
+        line += "  no pass within 2 days";
+      }
+      PutLine(out, line);
+    }
+  }
+
   // One status line, cut to the console's width.
   static void PutLine(FILE* out, const std::string& text) {
     std::fprintf(out, "%.*s\n", kLineWidth, text.c_str());
@@ -459,9 +549,10 @@ class Tracker {
   RotatorControl rot_;
   RadioControl radio_;
   double nominalDown_ = 0;  // Hz: the downlink with the satellite's offset
-  MaskPass pass_;
+  std::vector<SessionSatellite> session_;
+  int active_ = -1;  // the session's satellite that has the station
+  MaskPass pass_;    // its pass
   PassPlan plan_;
-  std::time_t nextSearch_ = 0;
   std::time_t now_ = 0;
   LiveValues live_{};
   bool aim_ = false;        // the rotator has somewhere to go this second
@@ -474,22 +565,61 @@ std::time_t SnapshotInstant(const State& z) {
   return UtcInstant(s.UtcYear + 1900, s.UtcMonth + 1, s.UtcDay, s.UtcHour, s.UtcMinute, s.UtcSecond);
 }
 
+
+// The satellites of the session: the names of the command line (in their order of
+// priority), else station.ini's schedule, else the one the dialogue asks for.
+std::vector<SessionSatellite> SessionOf(State& z, const StationConfig& config, const std::vector<std::string>& names) {
+  std::vector<SessionSatellite> session;
+  auto add = [&](int index, int priority) {
+    for (const SessionSatellite& s : session)
+      if (s.index == index) return;
+    session.push_back({index, priority, MaskPass{}});
+  };
+  if (names.size() > 1) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      std::snprintf(z.SatelliteNameInput, sizeof z.SatelliteNameInput, "%s", names[i].c_str());
+      MatchSatelliteName(z);
+      add(z.CurrentSatellite, static_cast<int>(i) + 1);
+    }
+    return session;
+  }
+  if (names.empty()) {
+    for (const ScheduleEntry& e : config.schedule) {
+      const int index = SatelliteByName(z, e.satellite.c_str());
+      if (index >= 0) add(index, e.priority);
+    }
+    if (!session.empty()) return session;
+  }
+  char word0[] = "zeq", word1[] = "t";
+  std::string only = names.empty() ? std::string() : names[0];
+  char* argv[] = {word0, word1, only.data(), nullptr};
+  ChooseSatellite(z, names.empty() ? 2 : 3, argv);
+  add(z.CurrentSatellite, 1);
+  return session;
+}
+
 }  // namespace
 
 void StationTrack(State& z, int argc, char** argv) {
   z.ReportStream = z.ConsoleOut;
   StationConfig config;
   LoadStation(z, config);
-  ChooseSatellite(z, argc, argv);
-  const float interval = argc >= 4 ? static_cast<float>(ParseDecimal(argv[3])) : 1.0f;
+  // zeq t [name ...] [seconds]: a last word that is a number is the redraw interval.
+  std::vector<std::string> names(argv + std::min(argc, 2), argv + argc);
+  float interval = 1.0f;
+  double value = 0;
+  if (names.size() >= 2 && ReadWholeDecimal(names.back().c_str(), &value)) {
+    interval = static_cast<float>(ParseDecimal(names.back().c_str()));
+    names.pop_back();
+  }
+  std::vector<SessionSatellite> session = SessionOf(z, config, names);
   z.CurrentQth = 0;
   PrepareObservers(z);
 
-  Tracker tracker(z, config);
+  Tracker tracker(z, config, std::move(session));
   tracker.Open(z.SystemClock->Milliseconds());
   LivePace pace{interval};
   std::time_t lastTick = -1;
-  const std::string name = z.Current().Name;
   while (!KeyWaiting(z)) {
     TakeCurrentInstant(z);
     const std::time_t t = SnapshotInstant(z);
@@ -501,7 +631,7 @@ void StationTrack(State& z, int argc, char** argv) {
       tracker.Service(ms);
     }
     if (FrameDue(z, pace)) {
-      tracker.Draw(name.c_str());
+      tracker.Draw();
       FrameDrawn(z, pace);
     }
     pollfd watched[2];

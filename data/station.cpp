@@ -4,9 +4,11 @@
 // that silently took its default would drive the station wrongly.
 #include "data/station.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/satellite_names.h"
@@ -98,11 +100,14 @@ void Frequency(const StationLine& at, const std::vector<std::string>& w, double*
   *hz = v;
 }
 
-// The satellite name of `offset NAME Hz`: the words between, one blank apart, or a name
-// in double quotes; empty when there is none.
-std::string OffsetName(const std::vector<std::string>& w) {
+// A satellite name of words first..last-1, one blank apart, or a name in double quotes;
+// empty when there is none.
+std::string NameOfWords(const std::vector<std::string>& w, size_t first, size_t last) {
   std::string name;
-  for (size_t i = 1; i + 1 < w.size(); ++i) name += (i > 1 ? " " : "") + w[i];
+  for (size_t i = first; i < last; ++i) {
+    if (i > first) name += ' ';
+    name += w[i];
+  }
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
   return name.find('"') == std::string::npos ? name : std::string();
 }
@@ -143,10 +148,16 @@ void ReadLine(const StationLine& at, const char* line, StationConfig& c) {
   } else if (Same(key, "inverting")) {
     if (w.size() != 2 || !Switch(w[1], &c.inverting)) at.PassOver();
   } else if (Same(key, "offset")) {
-    const std::string name = w.size() >= 3 ? OffsetName(w) : std::string();
+    const std::string name = w.size() >= 3 ? NameOfWords(w, 1, w.size() - 1) : std::string();
     if (name.empty() || !Number(w.back(), &a) || name.size() >= kNameRoom) return at.PassOver();
     if (!(a >= -1.0e7 && a <= 1.0e7)) at.MustBe("a satellite name and an offset from -10000000 to 10000000 (Hz)");
     c.offsets.push_back({name, a, at.number});
+  } else if (Same(key, "schedule")) {
+    const std::string name = w.size() >= 3 ? NameOfWords(w, 2, w.size()) : std::string();
+    if (name.empty() || !Number(w[1], &a) || name.size() >= kNameRoom) return at.PassOver();
+    if (!(a >= 1 && a <= 99 && a == static_cast<int>(a)))
+      at.MustBe("a priority from 1 to 99 and a satellite name");
+    c.schedule.push_back({name, static_cast<int>(a), at.number});
   } else if (Same(key, "park")) {
     if (w.size() != 3 || !Number(w[1], &a) || !Number(w[2], &b)) return at.PassOver();
     if (!(a >= -180 && a <= 540) || !(b >= 0 && b <= 180))
@@ -192,13 +203,17 @@ double SatelliteOffset(const State& z, const StationConfig& c, int satellite) {
 }
 
 std::vector<std::string> StationNameNotices(const State& z, const StationConfig& c) {
+  std::vector<std::pair<int, std::string>> named;
+  for (const FrequencyOffset& o : c.offsets) named.push_back({o.line, o.satellite});
+  for (const ScheduleEntry& e : c.schedule) named.push_back({e.line, e.satellite});
+  std::sort(named.begin(), named.end());
   std::vector<std::string> notices;
-  for (const FrequencyOffset& o : c.offsets) {
-    const int found = SatelliteByName(z, o.satellite.c_str());
+  for (const auto& [line, name] : named) {
+    const int found = SatelliteByName(z, name.c_str());
     if (found >= 0) continue;
     std::string shown;
-    for (const char ch : o.satellite) shown += static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f ? '?' : ch;
-    notices.push_back("station.ini line " + std::to_string(o.line) + ": " + shown +
+    for (const char ch : name) shown += static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f ? '?' : ch;
+    notices.push_back("station.ini line " + std::to_string(line) + ": " + shown +
                       (found == kSeveralSatellites ? " fits several satellites" : " names no satellite"));
   }
   return notices;

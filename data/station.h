@@ -19,6 +19,13 @@ struct FrequencyOffset {
   int line;               // of station.ini, for its notice
 };
 
+// A satellite of the session that `zeq t` runs when the command line names none.
+struct ScheduleEntry {
+  std::string satellite;  // name as written, matched by the program's name rule
+  int priority;           // 1 (first) to 99
+  int line;               // of station.ini, for its notice
+};
+
 struct StationConfig {
   bool fileRead = false;           // station.ini was found
   bool rotatorOn = true;           // false: "rotator none"
@@ -41,6 +48,7 @@ struct StationConfig {
   double parkAzimuth = 0;          // deg
   double parkElevation = 0;        // deg
   std::vector<FrequencyOffset> offsets;
+  std::vector<ScheduleEntry> schedule;  // "schedule PRIORITY NAME"
 };
 
 // Reads "station.ini" of the data directory into `c` (left at its defaults when the
@@ -52,7 +60,8 @@ void LoadStation(State& z, StationConfig& c);
 // the name rule takes for it; 0 when none.
 double SatelliteOffset(const State& z, const StationConfig& c, int satellite);
 
-// One line for each name of station.ini that names no loaded satellite, or several:
+// One line for each name of station.ini (offsets, schedule) that names no loaded
+// satellite, or several:
 // "station.ini line 7: AO-99 names no satellite".
 std::vector<std::string> StationNameNotices(const State& z, const StationConfig& c);
 

@@ -841,5 +841,151 @@ TEST(StationTrack, PassOverDaysNamesTheDays) {
   EXPECT_TRUE(std::regex_search(frames.back(), line)) << frames.back();
 }
 
+// Three satellites of the sample whose passes overlap on 26 November: ISS 12:00:57 to
+// 12:07:19, RS30 12:10:11 to 12:31:31 (max el 64), XW-3 12:12:08 to 12:25:06 (max el 78).
+const std::time_t kIssAos = UtcInstant(2026, 11, 26, 12, 0, 57), kIssLos = UtcInstant(2026, 11, 26, 12, 7, 19);
+const std::time_t kRs30Aos = UtcInstant(2026, 11, 26, 12, 10, 11), kRs30Los = UtcInstant(2026, 11, 26, 12, 31, 31);
+const std::time_t kXw3Aos = UtcInstant(2026, 11, 26, 12, 12, 8), kXw3Los = UtcInstant(2026, 11, 26, 12, 25, 6);
+
+int IndexOf(const State& z, const char* name) {
+  for (int i = 0; i <= z.SatelliteLast; ++i)
+    if (std::string(z.SatelliteTable[i].Name) == name) return i;
+  return -1;
+}
+
+// Where the rotator and radio must be for satellite `name` at second t.
+LiveValues LiveOf(State& z, const char* name, std::time_t t) {
+  z.CurrentSatellite = static_cast<int16_t>(IndexOf(z, name));
+  return LiveAtSecond(z, t);
+}
+
+// A session that hands the station on: who has it in each span of the run, and
+// through whose pass the radio is tuned to whose beacon.
+struct Span {
+  const char* satellite;
+  std::time_t from, to;  // [from, to): the live positions of `satellite`
+};
+
+// `waits`: the satellites waited for at their AOS azimuth from two minutes before AOS.
+void CheckSession(State& z, RecordingDaemon& rotator, RecordingDaemon& radio, const std::vector<Span>& spans,
+                  const std::vector<Span>& waits) {
+  for (const Span& w : waits) {
+    const double aosAzimuth = LiveOf(z, w.satellite, w.from).azimuth;
+    bool found = false;
+    for (const Sent& s : Stream(rotator, "P ")) {
+      double az = 0, el = 0;
+      if (s.second == w.from - kParkLeadSeconds && std::sscanf(s.text.c_str(), "P %lf %lf", &az, &el) == 2)
+        found = el == 0 && std::fabs(std::remainder(az - aosAzimuth, 360.0)) < 0.006;
+    }
+    EXPECT_TRUE(found) << "waits at the AOS azimuth of " << w.satellite;
+  }
+  int checked = 0;
+  for (const Sent& s : Stream(rotator, "P ")) {
+    for (const Span& span : spans) {
+      if (s.second < span.from || s.second >= span.to) continue;
+      const LiveValues v = LiveOf(z, span.satellite, s.second);
+      double az = 0, el = 0;
+      ASSERT_EQ(std::sscanf(s.text.c_str(), "P %lf %lf", &az, &el), 2);
+      EXPECT_NEAR(std::remainder(az - v.azimuth, 360.0), 0, 0.006) << span.satellite << " " << s.second;
+      EXPECT_NEAR(el, v.elevation, 0.006) << span.satellite << " " << s.second;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100);
+  int tuned = 0;
+  for (const Sent& s : Stream(radio, "F ")) {
+    for (const Span& span : spans) {
+      if (s.second < span.from || s.second >= span.to) continue;
+      const LiveValues v = LiveOf(z, span.satellite, s.second);
+      const double beacon = z.SatelliteTable[IndexOf(z, span.satellite)].BeaconFrequency;
+      EXPECT_EQ(s.text, FrequencyCommand('F', DownlinkAtGround(beacon, v.rangeRate))) << span.satellite;
+      ++tuned;
+    }
+  }
+  EXPECT_GT(tuned, 50);
+}
+
+// The command line's order is the priority: ISS, then XW-3, which overlaps RS30 and
+// wins it, then RS30 for the rest of its pass after XW-3's LOS.
+TEST(StationSession, HandsOverAtLosByPriority) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kIssAos - 60, end = kRs30Los + 5;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock), radio(&clock);
+  box.Write("station.ini", Links(rotator.Port(), radio.Port()) + "azimuth 0-450\nelevation 90\n");
+  const Track r = RunTrack(box, clock, static_cast<int>(end - start), 0, {"t", "ISS", "XW-3", "RS30"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  State& z = box.Last();
+  CheckSession(z, rotator, radio, {{"ISS", kIssAos, kIssLos}, {"XW-3", kXw3Aos, kXw3Los}, {"RS30", kXw3Los, kRs30Los}},
+               {{"XW-3", kXw3Aos, kXw3Los}});
+  // RS30's own AOS goes by while XW-3 waits for its: nothing is sent for RS30 then.
+  for (const Sent& s : Stream(rotator, "P "))
+    EXPECT_FALSE(s.second >= kIssLos && s.second < kXw3Aos - kParkLeadSeconds) << s.text;
+  // The coming passes on screen, the one served marked.
+  const std::vector<std::string> frames = Frames(r.out);
+  const std::string& first = frames[10];
+  EXPECT_NE(first.find("\n * ISS          prio 1  AOS 26 Nov 12:00:57 LOS 12:07:19 max el  11\n"), std::string::npos)
+      << first;
+  EXPECT_NE(first.find("\n   RS30         prio 3  AOS 26 Nov 12:10:11 LOS 12:31:31 max el  64\n"), std::string::npos);
+  EXPECT_NE(first.find("\n   XW-3         prio 2  AOS 26 Nov 12:12:08 LOS 12:25:06 max el  78\n"), std::string::npos);
+  const std::string& later = frames[kXw3Aos - start];
+  EXPECT_NE(later.find("\n * XW-3 "), std::string::npos) << later;
+  for (const std::string& f : frames)
+    for (const std::string& line : test::Lines(f)) EXPECT_LE(line.size(), 80u) << line;
+}
+
+// station.ini's schedule, two satellites of one priority: the higher pass wins the
+// overlap (XW-3, 78 degrees, over RS30, 64); a name that fits none is a notice.
+TEST(StationSession, ScheduleFromStationFileWithPriorities) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kIssLos + 10, end = kXw3Los + 60;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock), radio(&clock);
+  box.Write("station.ini", Links(rotator.Port(), radio.Port()) +
+                               "azimuth 0-450\nelevation 90\nschedule 2 RS30\nschedule 2 XW-3 # the higher pass\n"
+                               "schedule 1 AO-99\n");
+  const Track r = RunTrack(box, clock, static_cast<int>(end - start), 0, {"t"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  State& z = box.Last();
+  CheckSession(z, rotator, radio, {{"XW-3", kXw3Aos, kXw3Los}, {"RS30", kXw3Los, end}}, {{"XW-3", kXw3Aos, kXw3Los}});
+  for (const Sent& s : Stream(rotator, "P "))
+    EXPECT_FALSE(s.second >= kRs30Aos && s.second < kXw3Aos) << "RS30 lost the overlap: " << s.text;
+  EXPECT_NE(Frames(r.out).back().find("\n station.ini line 7: AO-99 names no satellite\n"), std::string::npos);
+}
+
+// The real dummies across a hand-over: the rotator and the radio end on the second
+// satellite's values.
+TEST(StationSession, RealDummiesFollowTheHandOver) {
+  if (!test::OnPath("rotctld") || !test::OnPath("rigctld")) GTEST_SKIP() << "rotctld/rigctld not installed";
+  test::DummyDaemon rot("rotctld"), rig("rigctld");
+  ASSERT_TRUE(rot.Running());
+  ASSERT_TRUE(rig.Running());
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kXw3Los - 20, end = kXw3Los + 20;
+  TestClock clock(start);
+  box.Write("station.ini", Links(rot.Port(), rig.Port()));
+  const Track r = RunTrack(box, clock, static_cast<int>(end - start), 10, {"t", "XW-3", "RS30"});
+  ASSERT_EQ(r.status, 0);
+  State& z = box.Last();
+  const LiveValues v = LiveOf(z, "RS30", end);
+  std::vector<std::string> p, previous;
+  for (int tries = 0; tries < 80; ++tries) {
+    p = test::Ask(rot.Port(), "p", 2);
+    if (p.size() == 2 && p == previous) break;
+    previous = p;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_NEAR(std::remainder(std::atof(p[0].c_str()) - v.azimuth, 360.0), 0, 1.0);
+  EXPECT_NEAR(std::atof(p[1].c_str()), v.elevation, 1.0);
+  const std::vector<std::string> f = test::Ask(rig.Port(), "f", 1);
+  ASSERT_EQ(f.size(), 1u);
+  const double beacon = z.SatelliteTable[IndexOf(z, "RS30")].BeaconFrequency;
+  EXPECT_NEAR(std::atof(f[0].c_str()), DownlinkAtGround(beacon, v.rangeRate), 10);
+}
+
 }  // namespace
 }  // namespace zeq
