@@ -51,12 +51,26 @@ struct RotatorControl {
   int refusedInRow = 0;  // positions refused since the last one taken
 };
 
-struct RadioControl {
-  enum Step { kIdle, kSplit, kReadBack, kSetDownlink, kSetUplink };
+// A radio daemon's connection and what it refused.
+struct RadioLink {
   LineLink link;
+  long long lastDoneMs = -1000000;
+  int errors = 0;
+  int lastReport = 0;
+  int refusedInRow = 0;  // settings refused since the last one taken
+};
+
+struct RadioControl {
+  enum Step { kIdle, kSetup, kReadBack, kSetDownlink, kSetUplink };
+  RadioLink down;         // the radio of the downlink (and of the uplink but with two radios)
+  RadioLink up;           // the uplink radio's own daemon, with two radios
   Step step = kIdle;      // the next command of the setting under way
   Step awaiting = kIdle;  // the command whose reply is awaited
-  bool splitWanted = false;
+  RadioLink* awaitingOn = nullptr;
+  // Commands that set the radio up (split, modes, tone), each on the uplink's radio
+  // or not, sent before any frequency.
+  std::vector<std::pair<bool, std::string>> setup;
+  bool setupWanted = false;  // the satellite's modes and tone, once it is in control
   bool settingWanted = false;
   bool haveDown = false, haveUp = false;
   double lastDown = 0, lastUp = 0;  // Hz, last set and acknowledged
@@ -65,10 +79,6 @@ struct RadioControl {
   double resolution = 0;            // Hz, the rig's: the largest of 1, 10, 100, 1000 that
                                     // divides every frequency read back (0 before the first)
   double rangeRate = 0;             // km/s, of the last second in control
-  long long lastDoneMs = -1000000;
-  int errors = 0;
-  int lastReport = 0;
-  int refusedInRow = 0;  // settings refused since the last one taken
 };
 
 // One satellite of the session, with its pass (the one under way or the next).
@@ -93,11 +103,13 @@ class Tracker {
     iniLimits_ = rot_.limits;
     z.CurrentSatellite = static_cast<int16_t>(session_.front().index);
     nominalDown_ = NominalDownlink(z.CurrentSatellite);
+    tp_ = &TransponderOf(z, c, z.CurrentSatellite);
   }
 
   void Open(long long ms) {
     if (c_.rotatorOn) rot_.link.Open(c_.rotator, ms);
-    if (c_.radioOn) radio_.link.Open(c_.radio, ms);
+    if (c_.radioOn) radio_.down.link.Open(c_.radio, ms);
+    if (c_.radioOn && TwoRadios()) radio_.up.link.Open(c_.uplinkRadio, ms);
   }
 
   void Service(long long ms) {
@@ -131,7 +143,7 @@ class Tracker {
       radio_.rangeRate = live_.rangeRate;
       inControl_ = true;
       if (!radio_.haveDown || std::fabs(Downlink() - radio_.lastDown) >= c_.step ||
-          (c_.uplink > 0 && (!radio_.haveUp || std::fabs(Uplink() - radio_.lastUp) >= c_.step)))
+          (HasUplink() && (!radio_.haveUp || std::fabs(Uplink() - radio_.lastUp) >= c_.step)))
         radio_.settingWanted = true;
     } else {
       inControl_ = false;
@@ -141,7 +153,8 @@ class Tracker {
   int Watch(pollfd* fds) const {
     int n = 0;
     if (rot_.link.Watch(&fds[n])) ++n;
-    if (radio_.link.Watch(&fds[n])) ++n;
+    if (radio_.down.link.Watch(&fds[n])) ++n;
+    if (radio_.up.link.Watch(&fds[n])) ++n;
     return n;
   }
 
@@ -165,8 +178,8 @@ class Tracker {
     std::fprintf(out, " %12.12s\n", name);
 
     std::fprintf(out, " Range rate %+7.3f km/s  Downlink %.0f Hz", v.rangeRate,
-                 c_.downlinkDoppler ? DownlinkAtGround(nominalDown_ + radio_.dial, v.rangeRate) : nominalDown_ + radio_.dial);
-    if (c_.uplink > 0) std::fprintf(out, "  Uplink %.0f Hz", UplinkAtRate(v.rangeRate));
+                 tp_->downlinkDoppler ? DownlinkAtGround(nominalDown_ + radio_.dial, v.rangeRate) : nominalDown_ + radio_.dial);
+    if (HasUplink()) std::fprintf(out, "  Uplink %.0f Hz", UplinkAtRate(v.rangeRate));
     std::fputs("\n", out);
     if (pass_.found) {
       // A pass that ends on another day than it begins (a geostationary satellite's)
@@ -192,11 +205,11 @@ class Tracker {
  private:
   double Downlink() const {
     const double f = nominalDown_ + radio_.dial;
-    return c_.downlinkDoppler ? DownlinkAtGround(f, radio_.rangeRate) : f;
+    return tp_->downlinkDoppler ? DownlinkAtGround(f, radio_.rangeRate) : f;
   }
   double UplinkAtRate(double rangeRate) const {
-    const double f = c_.uplink + (c_.inverting ? -radio_.dial : radio_.dial);
-    return c_.uplinkDoppler ? UplinkAtGround(f, rangeRate) : f;
+    const double f = tp_->uplink + (tp_->inverting ? -radio_.dial : radio_.dial);
+    return tp_->uplinkDoppler ? UplinkAtGround(f, rangeRate) : f;
   }
   double Uplink() const { return UplinkAtRate(radio_.rangeRate); }
 
@@ -219,7 +232,8 @@ class Tracker {
 
   double NominalDownlink(int satellite) const {
     const Satellite& s = z_.SatelliteTable[satellite];
-    return (c_.downlink > 0 ? c_.downlink : static_cast<double>(s.BeaconFrequency)) + SatelliteOffset(z_, c_, satellite);
+    const Transponder& t = TransponderOf(z_, c_, satellite);
+    return (t.downlink > 0 ? t.downlink : static_cast<double>(s.BeaconFrequency)) + SatelliteOffset(z_, c_, satellite);
   }
 
   // Every satellite of the session whose pass has ended (or that had none and is due
@@ -264,8 +278,10 @@ class Tracker {
       // A new satellite: its own frequencies from the start, the dial at 0.
       z_.CurrentSatellite = static_cast<int16_t>(a.index);
       nominalDown_ = NominalDownlink(a.index);
+      tp_ = &TransponderOf(z_, c_, a.index);
       radio_.haveDown = radio_.haveUp = false;
       radio_.dial = 0;
+      radio_.setupWanted = true;
     }
     TakePass(a);
   }
@@ -343,27 +359,70 @@ class Tracker {
     }
   }
 
-  void Count(const Reply& reply) {
-    ++radio_.errors;
-    ++radio_.refusedInRow;
-    radio_.lastReport = reply.report;
+  static void Count(RadioLink& l, const Reply& reply) {
+    ++l.errors;
+    ++l.refusedInRow;
+    l.lastReport = reply.report;
   }
+
+  bool TwoRadios() const { return c_.radioSetup == RadioSetup::TwoRadios; }
+  bool HasUplink() const { return tp_->uplink > 0; }
+
+  // The command texts of each setup: one radio in split, one in VFO mode (each
+  // command names its VFO), or a radio per link.
+  std::string SetText(bool uplink, double hz) const {
+    if (c_.radioSetup == RadioSetup::Vfo)
+      return "F " + (uplink ? c_.uplinkVfo : c_.downlinkVfo) + " " + FormatFixed(std::round(hz), 0);
+    return FrequencyCommand(uplink && c_.radioSetup == RadioSetup::Split ? 'I' : 'F', hz);
+  }
+  std::string ReadText() const { return c_.radioSetup == RadioSetup::Vfo ? "f " + c_.downlinkVfo : "f"; }
+  std::string ModeText(bool uplink, const std::string& mode) const {
+    if (c_.radioSetup == RadioSetup::Vfo) return "M " + (uplink ? c_.uplinkVfo : c_.downlinkVfo) + " " + mode + " 0";
+    return std::string(uplink && c_.radioSetup == RadioSetup::Split ? "X " : "M ") + mode + " 0";
+  }
+  std::string ToneText(int tenths) const {
+    const std::string tone = std::to_string(tenths);
+    return c_.radioSetup == RadioSetup::Vfo ? "C " + c_.uplinkVfo + " " + tone : "C " + tone;
+  }
+
+  // The commands that set the radio up for the active satellite's transponder.
+  void QueueModes() {
+    RadioControl& r = radio_;
+    if (!tp_->downlinkMode.empty()) r.setup.push_back({false, ModeText(false, tp_->downlinkMode)});
+    if (HasUplink() && !tp_->uplinkMode.empty()) r.setup.push_back({TwoRadios(), ModeText(true, tp_->uplinkMode)});
+    if (HasUplink() && tp_->ctcss > 0) r.setup.push_back({TwoRadios(), ToneText(tp_->ctcss)});
+  }
+
+  RadioLink& UplinkRadio() { return TwoRadios() ? radio_.up : radio_.down; }
 
   void ServiceRadio(long long ms) {
     RadioControl& r = radio_;
-    r.link.Service(ms);
-    if (r.link.TakeConnected()) {
+    r.down.link.Service(ms);
+    if (TwoRadios()) r.up.link.Service(ms);
+    if (r.down.link.TakeConnected()) {
       r.step = r.awaiting = RadioControl::kIdle;
-      r.haveDown = r.haveUp = false;
-      r.splitWanted = c_.uplink > 0;
+      r.awaitingOn = nullptr;
+      r.setup.clear();
+      r.haveDown = false;
+      if (!TwoRadios()) r.haveUp = false;
+      if (c_.radioSetup == RadioSetup::Split && HasUplink()) r.setup.push_back({false, "S 1 VFOB"});
+      r.setupWanted = true;
     }
-    if (r.link.Status() != LineLink::Shown::Connected) r.step = r.awaiting = RadioControl::kIdle;
+    if (TwoRadios() && r.up.link.TakeConnected()) {
+      r.haveUp = false;
+      r.setupWanted = true;
+    }
+    if (r.down.link.Status() != LineLink::Shown::Connected) {
+      r.step = r.awaiting = RadioControl::kIdle;
+      r.awaitingOn = nullptr;
+    }
     Reply reply;
-    if (r.link.TakeReply(&reply)) {
-      r.lastDoneMs = ms;
+    if (r.awaitingOn && r.awaitingOn->link.TakeReply(&reply)) {
+      RadioLink& on = *r.awaitingOn;
+      on.lastDoneMs = ms;
       switch (r.awaiting) {
-        case RadioControl::kSplit:
-          if (!reply.ok) Count(reply);
+        case RadioControl::kSetup:
+          if (!reply.ok) Count(on, reply);
           break;
         case RadioControl::kReadBack: {
           double readBack = 0;
@@ -373,7 +432,7 @@ class Tracker {
             r.resolution = RigResolution(r.resolution, readBack);
             r.dial += DialChange(readBack, r.lastDown, std::max(c_.step, r.resolution));
           } else if (!reply.ok) {
-            Count(reply);
+            Count(on, reply);
           }
           r.step = RadioControl::kSetDownlink;
           break;
@@ -382,19 +441,19 @@ class Tracker {
           if (reply.ok) {
             r.lastDown = r.sentValue;
             r.haveDown = true;
-            r.refusedInRow = 0;
+            on.refusedInRow = 0;
           } else {
-            Count(reply);
+            Count(on, reply);
           }
-          r.step = c_.uplink > 0 ? RadioControl::kSetUplink : RadioControl::kIdle;
+          r.step = HasUplink() ? RadioControl::kSetUplink : RadioControl::kIdle;
           break;
         case RadioControl::kSetUplink:
           if (reply.ok) {
             r.lastUp = r.sentValue;
             r.haveUp = true;
-            r.refusedInRow = 0;
+            on.refusedInRow = 0;
           } else {
-            Count(reply);
+            Count(on, reply);
           }
           r.step = RadioControl::kIdle;
           break;
@@ -402,11 +461,38 @@ class Tracker {
           break;
       }
       r.awaiting = RadioControl::kIdle;
+      r.awaitingOn = nullptr;
     }
-    if (!r.link.Idle() || ms - r.lastDoneMs < kRadioGapMs) return;
-    if (r.splitWanted) {
-      r.splitWanted = false;
-      if (r.link.Send("S 1 VFOB", ReplyForm::Report, 0, ms)) r.awaiting = RadioControl::kSplit;
+    if (r.awaitingOn) {
+      if (r.awaitingOn->link.Status() == LineLink::Shown::Connected) return;
+      // The uplink radio went away with a command outstanding: that setting is over.
+      r.awaitingOn = nullptr;
+      r.awaiting = RadioControl::kIdle;
+      if (r.step == RadioControl::kSetUplink) r.step = RadioControl::kIdle;
+    }
+    auto ready = [&](RadioLink& l) { return l.link.Idle() && ms - l.lastDoneMs >= kRadioGapMs; };
+    auto send = [&](RadioLink& l, const std::string& text, ReplyForm form, int lines, RadioControl::Step step) {
+      if (!l.link.Send(text, form, lines, ms)) return false;
+      r.awaiting = step;
+      r.awaitingOn = &l;
+      return true;
+    };
+    if (!ready(r.down)) return;
+    // The satellite's modes and tone when its pass begins (and on a new connection).
+    if (r.setupWanted && inControl_) {
+      r.setupWanted = false;
+      QueueModes();
+    }
+    while (!r.setup.empty()) {
+      RadioLink& l = r.setup.front().first ? r.up : r.down;
+      if (l.link.Status() != LineLink::Shown::Connected) {
+        r.setup.erase(r.setup.begin());
+        continue;
+      }
+      if (!ready(l)) return;
+      const std::string text = r.setup.front().second;
+      r.setup.erase(r.setup.begin());
+      send(l, text, ReplyForm::Report, 0, RadioControl::kSetup);
       return;
     }
     if (r.step == RadioControl::kIdle) {
@@ -414,26 +500,28 @@ class Tracker {
       r.settingWanted = false;
       r.step = r.haveDown ? RadioControl::kReadBack : RadioControl::kSetDownlink;
     }
-    // A link whose frequency has not moved by the step is passed over.
+    // A link whose frequency has not moved by the step is passed over, and so is an
+    // uplink whose radio is not connected.
     if (r.step == RadioControl::kSetDownlink && r.haveDown && std::fabs(Downlink() - r.lastDown) < c_.step)
-      r.step = c_.uplink > 0 ? RadioControl::kSetUplink : RadioControl::kIdle;
-    if (r.step == RadioControl::kSetUplink && r.haveUp && std::fabs(Uplink() - r.lastUp) < c_.step)
+      r.step = HasUplink() ? RadioControl::kSetUplink : RadioControl::kIdle;
+    if (r.step == RadioControl::kSetUplink &&
+        ((r.haveUp && std::fabs(Uplink() - r.lastUp) < c_.step) ||
+         UplinkRadio().link.Status() != LineLink::Shown::Connected))
       r.step = RadioControl::kIdle;
     switch (r.step) {
       case RadioControl::kReadBack:
-        if (r.link.Send("f", ReplyForm::Values, 1, ms)) r.awaiting = RadioControl::kReadBack;
+        send(r.down, ReadText(), ReplyForm::Values, 1, RadioControl::kReadBack);
         break;
       case RadioControl::kSetDownlink:
         r.sentValue = std::round(Downlink());
-        if (r.link.Send(FrequencyCommand('F', r.sentValue), ReplyForm::Report, 0, ms))
-          r.awaiting = RadioControl::kSetDownlink;
+        send(r.down, SetText(false, r.sentValue), ReplyForm::Report, 0, RadioControl::kSetDownlink);
         break;
       case RadioControl::kSetUplink:
+        if (!ready(UplinkRadio())) break;
         r.sentValue = std::round(Uplink());
-        if (r.link.Send(FrequencyCommand('I', r.sentValue), ReplyForm::Report, 0, ms))
-          r.awaiting = RadioControl::kSetUplink;
+        send(UplinkRadio(), SetText(true, r.sentValue), ReplyForm::Report, 0, RadioControl::kSetUplink);
         break;
-      case RadioControl::kSplit:
+      case RadioControl::kSetup:
       case RadioControl::kIdle:
         break;
     }
@@ -532,15 +620,24 @@ class Tracker {
   }
 
   void DrawRadio(FILE* out) {
-    DrawLink(out, "radio", radio_.link, radio_.errors, radio_.lastReport);
-    if (radio_.link.Status() != LineLink::Shown::Connected) return;
-    std::string line = "  set";
-    if (radio_.haveDown) line += Printed("  F %.0f", radio_.lastDown);
-    if (radio_.haveUp) line += Printed("  I %.0f", radio_.lastUp);
-    if (radio_.dial != 0) line += Printed("  dial %+.0f Hz", radio_.dial);
-    PutLine(out, line);
-    DrawFault(out, "settings", radio_.refusedInRow, radio_.lastReport);
+    const RadioLink& d = radio_.down;
+    DrawLink(out, "radio", d.link, d.errors, d.lastReport);
+    if (d.link.Status() == LineLink::Shown::Connected) {
+      std::string line = "  set";
+      if (radio_.haveDown) line += Printed("  down %.0f", radio_.lastDown);
+      if (radio_.haveUp) line += Printed("  up %.0f", radio_.lastUp);
+      if (radio_.dial != 0) line += Printed("  dial %+.0f Hz", radio_.dial);
+      if (c_.radioSetup == RadioSetup::Vfo)
+        line += Printed("  (%s, %s)", c_.downlinkVfo.c_str(), c_.uplinkVfo.c_str());
+      PutLine(out, line);
+      DrawFault(out, "settings", d.refusedInRow, d.lastReport);
+    }
+    if (!TwoRadios()) return;
+    const RadioLink& u = radio_.up;
+    DrawLink(out, "uplink radio", u.link, u.errors, u.lastReport);
+    if (u.link.Status() == LineLink::Shown::Connected) DrawFault(out, "settings", u.refusedInRow, u.lastReport);
   }
+
 
   State& z_;
   const StationConfig& c_;
@@ -549,6 +646,7 @@ class Tracker {
   RotatorControl rot_;
   RadioControl radio_;
   double nominalDown_ = 0;  // Hz: the downlink with the satellite's offset
+  const Transponder* tp_ = nullptr;  // the active satellite's
   std::vector<SessionSatellite> session_;
   int active_ = -1;  // the session's satellite that has the station
   MaskPass pass_;    // its pass
@@ -634,7 +732,7 @@ void StationTrack(State& z, int argc, char** argv) {
       tracker.Draw();
       FrameDrawn(z, pace);
     }
-    pollfd watched[2];
+    pollfd watched[3];
     const int count = tracker.Watch(watched);
     z.SystemClock->PauseWatching(watched, count, kLivePollMilliseconds);
   }

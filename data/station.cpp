@@ -5,6 +5,7 @@
 #include "data/station.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -87,11 +88,37 @@ void Link(const StationLine& at, const std::vector<std::string>& w, bool* on, En
 }
 
 constexpr double kLowestHz = 1.0e5, kHighestHz = 3.0e11;
-constexpr const char* kFrequencyWanted = "a frequency from 100000 to 300000000000 (Hz), or doppler on or off";
+constexpr const char* kFrequencyWanted = "a frequency from 100000 to 300000000000 (Hz), doppler on or off, or mode M";
 
-void Frequency(const StationLine& at, const std::vector<std::string>& w, double* hz, bool* doppler) {
+// "LOW-HIGH" in Hz.
+bool Band(const std::string& word, double* low, double* high) {
+  const char* end = nullptr;
+  if (!ReadDecimal(word.c_str(), low, &end) || *end != '-') return false;
+  return ReadWholeDecimal(end + 1, high);
+}
+
+// The modes a radio daemon takes, as it spells them.
+constexpr const char* kModes[] = {"USB", "LSB", "CW", "CWR", "AM", "FM", "FMN", "WFM",
+                                  "RTTY", "RTTYR", "PKTUSB", "PKTLSB", "PKTFM", "DSB"};
+constexpr const char* kVfos[] = {"VFOA", "VFOB", "Main", "Sub", "MainA", "MainB", "SubA", "SubB"};
+
+// The spelling of `word` in `names` (compared without regard to case), or "".
+template <size_t N>
+std::string Named(const std::string& word, const char* const (&names)[N]) {
+  for (const char* n : names)
+    if (Same(word, n)) return n;
+  return "";
+}
+
+void Frequency(const StationLine& at, const std::vector<std::string>& w, double* hz, bool* doppler,
+               std::string* mode) {
   if (w.size() == 3 && Same(w[1], "doppler")) {
     if (!Switch(w[2], doppler)) at.PassOver();
+    return;
+  }
+  if (w.size() == 3 && Same(w[1], "mode")) {
+    *mode = Named(w[2], kModes);
+    if (mode->empty()) at.MustBe("a mode: USB, LSB, CW, CWR, AM, FM, FMN, WFM, RTTY, RTTYR, PKTUSB, PKTLSB, PKTFM or DSB");
     return;
   }
   double v = 0;
@@ -112,10 +139,82 @@ std::string NameOfWords(const std::vector<std::string>& w, size_t first, size_t 
   return name.find('"') == std::string::npos ? name : std::string();
 }
 
+// The keywords of a transponder, in a satellite's section or before the first one.
+bool TransponderLine(const StationLine& at, const std::vector<std::string>& w, Transponder& t) {
+  const std::string& key = w[0];
+  double a = 0;
+  if (Same(key, "downlink")) {
+    Frequency(at, w, &t.downlink, &t.downlinkDoppler, &t.downlinkMode);
+  } else if (Same(key, "uplink")) {
+    Frequency(at, w, &t.uplink, &t.uplinkDoppler, &t.uplinkMode);
+  } else if (Same(key, "inverting")) {
+    if (w.size() != 2 || !Switch(w[1], &t.inverting)) at.PassOver();
+  } else if (Same(key, "passband")) {
+    double d0 = 0, d1 = 0, u0 = 0, u1 = 0;
+    if (w.size() != 3 || !Band(w[1], &d0, &d1) || !Band(w[2], &u0, &u1)) at.PassOver();
+    const bool fits = d0 >= kLowestHz && u0 >= kLowestHz && d1 <= kHighestHz && u1 <= kHighestHz && d0 < d1 && u0 < u1;
+    if (!fits) at.MustBe("two bands DLOW-DHIGH ULOW-UHIGH, each LOW below HIGH, from 100000 to 300000000000 (Hz)");
+    t.passbandGiven = true;
+    t.downLow = d0;
+    t.downHigh = d1;
+    t.upLow = u0;
+    t.upHigh = u1;
+  } else if (Same(key, "ctcss")) {
+    if (w.size() != 2 || !Number(w[1], &a)) at.PassOver();
+    if (!(a >= 670 && a <= 2541 && a == static_cast<int>(a)))
+      at.MustBe("a CTCSS tone in tenths of Hz, from 670 to 2541 (670: 67.0 Hz)");
+    t.ctcss = static_cast<int>(a);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A "[NAME]" line: true with the name (trimmed), when the line is one.
+bool SectionLine(const StationLine& at, const char* line, std::string* name) {
+  const char* p = line + std::strspn(line, " \t");
+  if (*p != '[') return false;
+  const char* close = std::strchr(p, ']');
+  if (!close) at.PassOver();
+  const std::vector<std::string> rest = Words(close + 1);
+  if (!rest.empty()) at.PassOver();
+  std::string inner(p + 1, close);
+  const size_t first = inner.find_first_not_of(" \t");
+  const size_t last = inner.find_last_not_of(" \t");
+  if (first == std::string::npos) at.PassOver();
+  *name = inner.substr(first, last - first + 1);
+  if (name->size() >= kNameRoom) at.PassOver();
+  return true;
+}
+
 void ReadLine(const StationLine& at, const char* line, StationConfig& c) {
+  std::string section;
+  if (SectionLine(at, line, &section)) {
+    c.sections.push_back({section, at.number, c.link});
+    return;
+  }
   const std::vector<std::string> w = Words(line);
   if (w.empty()) return;
   const std::string& key = w[0];
+  if (Same(key, "uplink") && w.size() == 3 && Same(w[1], "radio")) {
+    // A radio of its own for the uplink, through a second daemon.
+    if (!c.sections.empty()) at.MustBe("before the first [satellite] section");
+    Endpoint e;
+    if (!ParseEndpoint(w[2].c_str(), &e) || c.radioSetup == RadioSetup::Vfo)
+      at.MustBe("host:port (a port from 1 to 65535) of the uplink radio, and no vfo pair");
+    c.radioSetup = RadioSetup::TwoRadios;
+    c.uplinkRadio = e;
+    return;
+  }
+  if (TransponderLine(at, w, c.sections.empty() ? c.link : c.sections.back().link)) return;
+  // The rest is the station's, before the first section.
+  if (!c.sections.empty()) {
+    const bool known = Same(key, "rotator") || Same(key, "radio") || Same(key, "azimuth") || Same(key, "elevation") ||
+                       Same(key, "deadband") || Same(key, "step") || Same(key, "offset") || Same(key, "park") ||
+                       Same(key, "schedule") || Same(key, "vfo");
+    if (known) at.MustBe("before the first [satellite] section");
+    at.PassOver();
+  }
   double a = 0, b = 0;
   if (Same(key, "rotator")) {
     Link(at, w, &c.rotatorOn, &c.rotator);
@@ -141,12 +240,15 @@ void ReadLine(const StationLine& at, const char* line, StationConfig& c) {
     if (w.size() != 2 || !Number(w[1], &a)) return at.PassOver();
     if (!(a >= 1 && a <= 100000)) at.MustBe("a frequency step from 1 to 100000 (Hz)");
     c.step = a;
-  } else if (Same(key, "downlink")) {
-    Frequency(at, w, &c.downlink, &c.downlinkDoppler);
-  } else if (Same(key, "uplink")) {
-    Frequency(at, w, &c.uplink, &c.uplinkDoppler);
-  } else if (Same(key, "inverting")) {
-    if (w.size() != 2 || !Switch(w[1], &c.inverting)) at.PassOver();
+  } else if (Same(key, "vfo")) {
+    // One radio in the daemon's VFO mode: the downlink's VFO, then the uplink's.
+    const std::string down = w.size() == 3 ? Named(w[1], kVfos) : std::string();
+    const std::string up = w.size() == 3 ? Named(w[2], kVfos) : std::string();
+    if (down.empty() || up.empty() || down == up || c.radioSetup == RadioSetup::TwoRadios)
+      at.MustBe("two VFOs of VFOA, VFOB, Main, Sub, MainA, MainB, SubA, SubB, and no uplink radio");
+    c.radioSetup = RadioSetup::Vfo;
+    c.downlinkVfo = down;
+    c.uplinkVfo = up;
   } else if (Same(key, "offset")) {
     const std::string name = w.size() >= 3 ? NameOfWords(w, 1, w.size() - 1) : std::string();
     if (name.empty() || !Number(w.back(), &a) || name.size() >= kNameRoom) return at.PassOver();
@@ -168,6 +270,15 @@ void ReadLine(const StationLine& at, const char* line, StationConfig& c) {
   } else {
     at.PassOver();
   }
+}
+
+// A passband gives the frequencies not given: the downlink at the middle of its band,
+// the uplink where the transponder maps the downlink (from the top of the uplink band
+// down when it inverts).
+void ApplyPassband(Transponder& t) {
+  if (!t.passbandGiven) return;
+  if (t.downlink == 0) t.downlink = std::round((t.downLow + t.downHigh) / 2);
+  if (t.uplink == 0) t.uplink = t.inverting ? t.upHigh - (t.downlink - t.downLow) : t.upLow + (t.downlink - t.downLow);
 }
 
 }  // namespace
@@ -193,6 +304,15 @@ void LoadStation(State& z, StationConfig& c) {
   // A directory in its place, or a read that failed: nothing of it can be trusted, and
   // the standard daemons must not be driven in its stead.
   if (std::ferror(f)) Fatal(" Cant read %s\n", path.c_str());
+  ApplyPassband(c.link);
+  for (SatelliteSection& section : c.sections) ApplyPassband(section.link);
+}
+
+const Transponder& TransponderOf(const State& z, const StationConfig& c, int satellite) {
+  const Transponder* found = &c.link;
+  for (const SatelliteSection& section : c.sections)
+    if (SatelliteByName(z, section.satellite.c_str()) == satellite) found = &section.link;
+  return *found;
 }
 
 double SatelliteOffset(const State& z, const StationConfig& c, int satellite) {
@@ -206,6 +326,7 @@ std::vector<std::string> StationNameNotices(const State& z, const StationConfig&
   std::vector<std::pair<int, std::string>> named;
   for (const FrequencyOffset& o : c.offsets) named.push_back({o.line, o.satellite});
   for (const ScheduleEntry& e : c.schedule) named.push_back({e.line, e.satellite});
+  for (const SatelliteSection& section : c.sections) named.push_back({section.line, section.satellite});
   std::sort(named.begin(), named.end());
   std::vector<std::string> notices;
   for (const auto& [line, name] : named) {

@@ -987,5 +987,92 @@ TEST(StationSession, RealDummiesFollowTheHandOver) {
   EXPECT_NEAR(std::atof(f[0].c_str()), DownlinkAtGround(beacon, v.rangeRate), 10);
 }
 
+// Each satellite's section of station.ini: its frequencies, modes and tone, set when
+// its pass begins (two minutes before AOS), in a session that hands over from XW-3 to
+// RS30 at XW-3's LOS.
+TEST(StationSession, EachSatellitesTransponderWhenItsPassBegins) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kXw3Aos - kParkLeadSeconds - 10, end = kXw3Los + 30;
+  TestClock clock(start);
+  RecordingDaemon radio(&clock);
+  box.Write("station.ini", "rotator none\nradio 127.0.0.1:" + std::to_string(radio.Port()) +
+                               "\n[XW-3]\npassband 145865000-145885000 435160000-435180000\ninverting yes\n"
+                               "downlink mode USB\nuplink mode LSB\n"
+                               "[RS30]\ndownlink 435315000\nuplink 145915000\ndownlink mode FM\nuplink mode FM\nctcss 670\n");
+  const Track r = RunTrack(box, clock, static_cast<int>(end - start), 0, {"t", "XW-3", "RS30"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  State& z = box.Last();
+  const std::vector<Sent> sent = Stream(radio, "");
+  auto at = [&](const std::string& text) {
+    for (size_t i = 0; i < sent.size(); ++i)
+      if (sent[i].text == text) return i;
+    return sent.size();
+  };
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0], (Sent{start, "S 1 VFOB"}));
+  // XW-3: the modes at the start of its pass, before its first frequency.
+  const size_t usb = at("M USB 0");
+  ASSERT_LT(usb, sent.size());
+  EXPECT_EQ(sent[usb].second, kXw3Aos - kParkLeadSeconds);
+  EXPECT_EQ(sent[usb + 1].text, "X LSB 0");
+  const LiveValues x = LiveOf(z, "XW-3", kXw3Aos - kParkLeadSeconds);
+  EXPECT_EQ(sent[usb + 2].text, FrequencyCommand('F', DownlinkAtGround(145875000, x.rangeRate)));
+  EXPECT_EQ(sent[usb + 3].text, FrequencyCommand('I', UplinkAtGround(435170000, x.rangeRate)));
+  // RS30, up at XW-3's LOS: its modes and tone at once, then its frequencies.
+  const size_t fm = at("M FM 0");
+  ASSERT_LT(fm, sent.size());
+  EXPECT_EQ(sent[fm].second, kXw3Los);
+  EXPECT_EQ(sent[fm + 1].text, "X FM 0");
+  EXPECT_EQ(sent[fm + 2].text, "C 670");
+  const LiveValues v = LiveOf(z, "RS30", kXw3Los);
+  EXPECT_EQ(sent[fm + 3].text, FrequencyCommand('F', DownlinkAtGround(435315000, v.rangeRate)));
+  EXPECT_EQ(sent[fm + 4].text, FrequencyCommand('I', UplinkAtGround(145915000, v.rangeRate)));
+}
+
+// The uplink on a radio of its own (a second daemon), or on one radio's second VFO in
+// the daemon's VFO mode: against the real dummies, each ends on its link's frequency.
+TEST(StationTrack, UplinkRadioOrSecondVfoOnTheRealDummies) {
+  if (!test::OnPath("rigctld")) GTEST_SKIP() << "rigctld not installed";
+  for (const bool vfo : {false, true}) {
+    SCOPED_TRACE(vfo ? "VFO mode" : "two radios");
+    test::DummyDaemon down("rigctld", vfo ? std::vector<std::string>{"-o"} : std::vector<std::string>{});
+    test::DummyDaemon up("rigctld");
+    ASSERT_TRUE(down.Running());
+    ASSERT_TRUE(up.Running());
+    Sandbox box;
+    WriteSample(box);
+    const std::time_t start = kSampleAos + 20, end = kSampleAos + 40;
+    TestClock clock(start);
+    box.Write("station.ini", "rotator none\nradio 127.0.0.1:" + std::to_string(down.Port()) + "\n" +
+                                 (vfo ? "vfo VFOA VFOB\n" : "uplink radio 127.0.0.1:" + std::to_string(up.Port()) + "\n") +
+                                 "uplink 435000000\ndownlink mode USB\nuplink mode LSB\n");
+    const Track r = RunTrack(box, clock, static_cast<int>(end - start), 10);
+    ASSERT_EQ(r.status, 0);
+    State& z = box.Last();
+    const LiveValues v = LiveAtSecond(z, end);
+    const std::string downVfo = vfo ? " VFOA" : "", upVfo = vfo ? " VFOB" : "";
+    const int upPort = vfo ? down.Port() : up.Port();
+    std::vector<std::string> f, i, m, n;
+    for (int tries = 0; tries < 5 && (f.size() != 1 || i.size() != 1 || m.size() != 2 || n.size() != 2); ++tries) {
+      f = test::Ask(down.Port(), "f" + downVfo, 1);
+      i = test::Ask(upPort, "f" + upVfo, 1);
+      m = test::Ask(down.Port(), "m" + downVfo, 2);
+      n = test::Ask(upPort, "m" + upVfo, 2);
+    }
+    ASSERT_EQ(f.size(), 1u);
+    ASSERT_EQ(i.size(), 1u);
+    EXPECT_NEAR(std::atof(f[0].c_str()), DownlinkAtGround(145.8e6, v.rangeRate), 10);
+    EXPECT_NEAR(std::atof(i[0].c_str()), UplinkAtGround(435.0e6, v.rangeRate), 10);
+    ASSERT_EQ(m.size(), 2u);
+    ASSERT_EQ(n.size(), 2u);
+    EXPECT_EQ(m[0], "USB");
+    EXPECT_EQ(n[0], "LSB");
+    const std::string last = Frames(r.out).back();
+    EXPECT_NE(last.find(vfo ? "  (VFOA, VFOB)\n" : "\nuplink radio: connected (127.0.0.1:"), std::string::npos) << last;
+    EXPECT_EQ(last.find("errors 0 (") , std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace zeq

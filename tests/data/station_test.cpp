@@ -24,7 +24,7 @@ TEST(LoadStation, MissingFileGivesTheStandardLocalDaemons) {
   EXPECT_FALSE(c.azimuthGiven);
   EXPECT_DOUBLE_EQ(c.deadband, 0.5);
   EXPECT_DOUBLE_EQ(c.step, 10);
-  EXPECT_TRUE(c.downlinkDoppler);
+  EXPECT_TRUE(c.link.downlinkDoppler);
   EXPECT_EQ(box.Output(), "");
 }
 
@@ -62,11 +62,11 @@ TEST(LoadStation, ReadsEveryKeyword) {
   EXPECT_DOUBLE_EQ(c.maxElevation, 180);
   EXPECT_DOUBLE_EQ(c.deadband, 1.5);
   EXPECT_DOUBLE_EQ(c.step, 25);
-  EXPECT_DOUBLE_EQ(c.downlink, 145825000);
-  EXPECT_DOUBLE_EQ(c.uplink, 435100000);
-  EXPECT_TRUE(c.inverting);
-  EXPECT_FALSE(c.downlinkDoppler);
-  EXPECT_TRUE(c.uplinkDoppler);
+  EXPECT_DOUBLE_EQ(c.link.downlink, 145825000);
+  EXPECT_DOUBLE_EQ(c.link.uplink, 435100000);
+  EXPECT_TRUE(c.link.inverting);
+  EXPECT_FALSE(c.link.downlinkDoppler);
+  EXPECT_TRUE(c.link.uplinkDoppler);
   ASSERT_EQ(c.offsets.size(), 2u);
   EXPECT_EQ(c.offsets[0].satellite, "ISS (ZARYA)");
   EXPECT_DOUBLE_EQ(c.offsets[0].hz, -1200);
@@ -76,6 +76,54 @@ TEST(LoadStation, ReadsEveryKeyword) {
   EXPECT_TRUE(c.parkGiven);
   EXPECT_DOUBLE_EQ(c.parkAzimuth, 180);
   EXPECT_DOUBLE_EQ(c.parkElevation, 90);
+}
+
+// A section per satellite: its transponder starts as the lines before the first
+// section give it; a passband places the downlink at its middle and the uplink where
+// the transponder maps it; sections go by the name rule.
+TEST(LoadStation, SatelliteSectionsGiveEachItsTransponder) {
+  Sandbox box;
+  box.Write("station.ini",
+            "uplink doppler off\n"
+            "downlink mode USB\n"
+            "vfo Main sub\n"
+            "[AO-7]  # mode B\n"
+            "inverting yes\n"
+            "passband 145925000-145975000 432125000-432175000\n"
+            "uplink mode lsb\n"
+            "[ ISS (ZARYA) ]\n"
+            "downlink 145800000\n"
+            "uplink 145990000\n"
+            "downlink mode FM\n"
+            "uplink mode FM\n"
+            "ctcss 670\n"
+            "[SO-50]\n"
+            "passband 436780000-436800000 145840000-145860000\n");
+  State& z = box.Prepare(0);
+  StationConfig c;
+  LoadStation(z, c);
+  EXPECT_EQ(c.radioSetup, RadioSetup::Vfo);
+  EXPECT_EQ(c.downlinkVfo, "Main");
+  EXPECT_EQ(c.uplinkVfo, "Sub");
+  z.SatelliteLast = -1;
+  for (const char* name : {"ISS (ZARYA)", "OSCAR 7 (AO-7)", "SAUDISAT 1C (SO-50)", "FUNCUBE-1 (AO-73)"})
+    std::snprintf(z.SatelliteTable[++z.SatelliteLast].Name, kNameRoom, "%s", name);
+  const Transponder& ao7 = TransponderOf(z, c, 1);
+  EXPECT_DOUBLE_EQ(ao7.downlink, 145950000);
+  EXPECT_DOUBLE_EQ(ao7.uplink, 432150000) << "the middle of an inverting band maps to the middle";
+  EXPECT_TRUE(ao7.inverting);
+  EXPECT_FALSE(ao7.uplinkDoppler) << "from the lines before the first section";
+  EXPECT_EQ(ao7.downlinkMode, "USB");
+  EXPECT_EQ(ao7.uplinkMode, "LSB");
+  const Transponder& iss = TransponderOf(z, c, 0);
+  EXPECT_DOUBLE_EQ(iss.uplink, 145990000);
+  EXPECT_EQ(iss.downlinkMode, "FM");
+  EXPECT_EQ(iss.ctcss, 670);
+  const Transponder& so50 = TransponderOf(z, c, 2);
+  EXPECT_DOUBLE_EQ(so50.downlink, 436790000);
+  EXPECT_DOUBLE_EQ(so50.uplink, 145850000) << "non-inverting: the same place in the band";
+  EXPECT_EQ(&TransponderOf(z, c, 3), &c.link) << "no section: the common one";
+  EXPECT_TRUE(StationNameNotices(z, c).empty());
 }
 
 // A line that cannot be read stops the run before the display, naming it: the setting
@@ -135,7 +183,14 @@ TEST(LoadStation, BadAddressOrLimitStopsNamingTheLine) {
       {"elevation 181", "an elevation maximum from 90 to 180 (degrees)"},
       {"deadband -1", "a deadband from 0 to 10 (degrees)"},
       {"step 0", "a frequency step from 1 to 100000 (Hz)"},
-      {"downlink 12", "a frequency from 100000 to 300000000000 (Hz), or doppler on or off"},
+      {"downlink 12", "a frequency from 100000 to 300000000000 (Hz), doppler on or off, or mode M"},
+      {"uplink mode QPSK", "a mode: USB, LSB, CW, CWR, AM, FM, FMN, WFM, RTTY, RTTYR, PKTUSB, PKTLSB, PKTFM or DSB"},
+      {"ctcss 67", "a CTCSS tone in tenths of Hz, from 670 to 2541 (670: 67.0 Hz)"},
+      {"passband 145975000-145925000 432125000-432175000",
+       "two bands DLOW-DHIGH ULOW-UHIGH, each LOW below HIGH, from 100000 to 300000000000 (Hz)"},
+      {"vfo VFOA VFOA", "two VFOs of VFOA, VFOB, Main, Sub, MainA, MainB, SubA, SubB, and no uplink radio"},
+      {"uplink radio 127.0.0.1", "host:port (a port from 1 to 65535) of the uplink radio, and no vfo pair"},
+      {"[ISS]\nstep 20", "before the first [satellite] section"},
       {"offset ISS 20000000", "a satellite name and an offset from -10000000 to 10000000 (Hz)"},
       {"park 90 -5", "a park azimuth from -180 to 540 and elevation from 0 to 180 (degrees)"},
   };
@@ -145,8 +200,10 @@ TEST(LoadStation, BadAddressOrLimitStopsNamingTheLine) {
     box.Write("station.ini", std::string("deadband 1\n") + c.line + "\n");
     State& z = box.Prepare(0);
     StationConfig config;
-    EXPECT_EQ(test::FatalMessage([&] { LoadStation(z, config); }),
-              " Line 2 of " + box.DataDir() + "station.ini must be " + c.wanted + "\n");
+    const std::string message = test::FatalMessage([&] { LoadStation(z, config); });
+    EXPECT_NE(message.find(" of " + box.DataDir() + "station.ini must be " + std::string(c.wanted) + "\n"),
+              std::string::npos)
+        << message;
   }
 }
 

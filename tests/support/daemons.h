@@ -114,7 +114,11 @@ inline bool OnPath(const char* program) {
 // One of the dummy daemons: `program -m 1 -T 127.0.0.1 -t PORT`, output thrown away.
 class DummyDaemon {
  public:
-  explicit DummyDaemon(const char* program) : program_(program), port_(FreePort()) { Start(); }
+  // `more`: further words for the daemon ("-o", its VFO mode).
+  explicit DummyDaemon(const char* program, std::vector<std::string> more = {})
+      : program_(program), more_(std::move(more)), port_(FreePort()) {
+    Start();
+  }
   ~DummyDaemon() { Kill(); }
   DummyDaemon(const DummyDaemon&) = delete;
   DummyDaemon& operator=(const DummyDaemon&) = delete;
@@ -126,6 +130,7 @@ class DummyDaemon {
   bool Start() {
     const std::string port = std::to_string(port_);
     std::vector<std::string> args{program_, "-m", "1", "-T", "127.0.0.1", "-t", port};
+    args.insert(args.end(), more_.begin(), more_.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -159,6 +164,7 @@ class DummyDaemon {
 
  private:
   std::string program_;
+  std::vector<std::string> more_;
   int port_;
   pid_t pid_ = -1;
 };
@@ -332,6 +338,8 @@ class RecordingDaemon {
       closeNow_ = true;
       return "";
     }
+    if (line.compare(0, 2, "M ") == 0 || line.compare(0, 2, "X ") == 0 || line.compare(0, 2, "C ") == 0)
+      return "RPRT 0\n";
     if (line.compare(0, 2, "F ") == 0 || line.compare(0, 2, "I ") == 0) {
       if (!Number(line.c_str() + 2, &a)) return "RPRT -1\n";
       (line[0] == 'F' ? frequency_ : transmit_) = std::llround(a / static_cast<double>(resolution_)) * resolution_;
