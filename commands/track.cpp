@@ -32,6 +32,10 @@ constexpr int kRadioGapMs = 20;  // at least this long between two commands to t
 constexpr int kDumpTries = 3;    // connections on which the rotator's limits are asked for
 constexpr int kFaultRun = 5;     // settings refused in a row that make a fault
 constexpr int kLineWidth = 80;   // status lines fit an 80-column console
+constexpr int kPositionReadMs = 2000;  // the rotator's position is read back this often
+constexpr int kStallMs = 15000;        // a rotator away from its position and still this long has stalled
+constexpr double kStallAwayDegrees = 2;   // farther than this from the position sent: not there yet
+constexpr double kStallStillDegrees = 0.5;  // moved less than this: still
 
 struct RotatorControl {
   LineLink link;
@@ -49,6 +53,14 @@ struct RotatorControl {
   int errors = 0;
   int lastReport = 0;
   int refusedInRow = 0;  // positions refused since the last one taken
+  // The rotator's own position, read back ("p"), and whether it moves.
+  bool awaitingPosition = false;
+  long long lastReadMs = -1000000;
+  bool haveActual = false;
+  Pointing actual{};
+  Pointing stillAt{};      // where it was when it last moved
+  long long stillSinceMs = 0;
+  bool stalled = false;
 };
 
 // A radio daemon's connection and what it refused.
@@ -113,6 +125,7 @@ class Tracker {
   }
 
   void Service(long long ms) {
+    nowMs_ = ms;
     ServiceRotator(ms);
     ServiceRadio(ms);
   }
@@ -300,12 +313,13 @@ class Tracker {
       r.haveSent = false;
       r.havePending = aim_;  // the position of this second, at once
       r.pending = aimTarget_;
-      r.awaitingDump = false;
+      r.awaitingDump = r.awaitingPosition = false;
+      r.haveActual = r.stalled = false;
       // The daemon's limits are asked for even when station.ini gives its own, to
       // check them; a dump that did not come is asked for again on the next connection.
       r.dumpWanted = !r.dumpRead && r.dumpTries < kDumpTries;
     }
-    if (r.link.Status() != LineLink::Shown::Connected) r.awaitingDump = false;
+    if (r.link.Status() != LineLink::Shown::Connected) r.awaitingDump = r.awaitingPosition = false;
     Reply reply;
     if (r.link.TakeReply(&reply)) {
       if (r.awaitingDump) {
@@ -336,6 +350,16 @@ class Tracker {
           Aim();  // the position waiting to go out, within the new limits
           if (r.havePending) r.pending = aimTarget_;
         }
+      } else if (r.awaitingPosition) {
+        r.awaitingPosition = false;
+        Pointing at{};
+        if (reply.ok && reply.lines.size() == 2 && ReadReplyNumber(reply.lines[0], &at.azimuth) &&
+            ReadReplyNumber(reply.lines[1], &at.elevation)) {
+          TakePosition(at, ms);
+        } else if (!reply.ok) {
+          ++r.errors;
+          r.lastReport = reply.report;
+        }
       } else if (!reply.ok) {
         ++r.errors;
         ++r.refusedInRow;
@@ -356,6 +380,29 @@ class Tracker {
         r.havePending = false;
         if (live_.aboveMask) r.passCommanded = true;
       }
+    } else if (ms - r.lastReadMs >= kPositionReadMs) {
+      r.lastReadMs = ms;
+      r.awaitingPosition = r.link.Send("p", ReplyForm::Values, 2, ms);
+    }
+  }
+
+  // A position read back: a rotator away from the one sent that has not moved for the
+  // stated time has stalled (a jammed mast, a tripped supply, an end stop).
+  void TakePosition(Pointing at, long long ms) {
+    RotatorControl& r = rot_;
+    const bool first = !r.haveActual;
+    r.haveActual = true;
+    r.actual = at;
+    const bool away = r.haveSent && (std::fabs(at.azimuth - r.lastSent.azimuth) > kStallAwayDegrees ||
+                                     std::fabs(at.elevation - r.lastSent.elevation) > kStallAwayDegrees);
+    const bool moved = std::fabs(at.azimuth - r.stillAt.azimuth) >= kStallStillDegrees ||
+                       std::fabs(at.elevation - r.stillAt.elevation) >= kStallStillDegrees;
+    if (first || moved || !away) {
+      r.stillAt = at;
+      r.stillSinceMs = ms;
+      r.stalled = false;
+    } else if (ms - r.stillSinceMs >= kStallMs) {
+      r.stalled = true;
     }
   }
 
@@ -610,6 +657,7 @@ class Tracker {
     if (rot_.link.Status() != LineLink::Shown::Connected) return;
     std::string line = "  sent ";
     line += rot_.haveSent ? PositionCommand(rot_.lastSent) : std::string("nothing");
+    if (rot_.haveActual) line += Printed("  at %.1f %.1f", rot_.actual.azimuth, rot_.actual.elevation);
     if (pass_.found && plan_.valid && !plan_.azimuth.empty())
       line += Printed("  pass az %.0f to %.0f%s", plan_.azimuth.front(), plan_.azimuth.back(),
                       plan_.flipped ? " flipped" : plan_.crossesStop ? " round the stop" : "");
@@ -617,6 +665,9 @@ class Tracker {
     PutLine(out, Printed("  limits az %.0f to %.0f, el %.0f to %.0f (%s)", rot_.limits.minAzimuth,
                          rot_.limits.maxAzimuth, rot_.limits.minElevation, rot_.limits.maxElevation, rot_.limitsFrom));
     DrawFault(out, "positions", rot_.refusedInRow, rot_.lastReport);
+    if (rot_.stalled)
+      PutLine(out, Printed("  STALLED: not moving towards the position sent for %lld s",
+                           (nowMs_ - rot_.stillSinceMs) / 1000));
   }
 
   void DrawRadio(FILE* out) {
@@ -652,6 +703,7 @@ class Tracker {
   MaskPass pass_;    // its pass
   PassPlan plan_;
   std::time_t now_ = 0;
+  long long nowMs_ = 0;
   LiveValues live_{};
   bool aim_ = false;        // the rotator has somewhere to go this second
   Pointing aimTarget_{};    // where

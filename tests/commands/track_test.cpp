@@ -168,11 +168,14 @@ TEST(StationTrack, ExactCommandStreamOfAPass) {
   EXPECT_FALSE(radio.ClientConnected());
 
   // The rotator: its limits asked for at once, then exactly the expected P commands,
-  // and nothing else.
-  std::vector<Sent> p = Stream(rotator, "");
-  ASSERT_FALSE(p.empty());
-  EXPECT_EQ(p.front(), (Sent{start, "\\dump_state"}));
-  p.erase(p.begin());
+  // its position read back every 2 seconds between them, and nothing else.
+  std::vector<Sent> p, reads;
+  const std::vector<Sent> toRotator = Stream(rotator, "");
+  ASSERT_FALSE(toRotator.empty());
+  EXPECT_EQ(toRotator.front(), (Sent{start, "\\dump_state"}));
+  for (size_t i = 1; i < toRotator.size(); ++i) (toRotator[i].text == "p" ? reads : p).push_back(toRotator[i]);
+  EXPECT_GE(reads.size(), seconds / 2u - 1);
+  for (size_t i = 1; i < reads.size(); ++i) EXPECT_GE(reads[i].second - reads[i - 1].second, 2);
   EXPECT_EQ(p, ExpectedRotator(z, start, start + seconds, kSampleAos, kSampleLos, Same));
   ASSERT_GT(p.size(), 100u);
   EXPECT_EQ(p[0].second, kSampleAos - kParkLeadSeconds);
@@ -213,8 +216,34 @@ TEST(StationTrack, ExactCommandStreamOfAPass) {
   EXPECT_NE(inPass.find("rotator: connected (127.0.0.1:" + std::to_string(rotator.Port()) + ")  errors 0\n  sent P "),
             std::string::npos)
       << inPass;
+  EXPECT_NE(inPass.find("  at "), std::string::npos)
+      << inPass;
   EXPECT_NE(inPass.find(" -LOS- "), std::string::npos);
   EXPECT_NE(inPass.find("limits az 0 to 450, el 0 to 90 (station.ini)"), std::string::npos) << inPass;
+  for (const std::string& f : frames) EXPECT_EQ(f.find("STALLED"), std::string::npos) << "a rotator that follows";
+}
+
+// A rotator that takes its positions and does not move: its position read back is
+// shown beside the one sent, and after 15 seconds it is shown as stalled.
+TEST(StationTrack, RotatorThatDoesNotMoveIsShownStalled) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kSampleAos + 30;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock);
+  rotator.Stick();
+  box.Write("station.ini", Links(rotator.Port(), 0) + "azimuth 0-450\nelevation 90\n");
+  const Track r = RunTrack(box, clock, 30);
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_EQ(frames.size(), 31u);
+  EXPECT_NE(frames[5].find("  at 0.0 0.0"), std::string::npos) << frames[5];
+  int firstStalled = -1;
+  for (int i = 0; i < static_cast<int>(frames.size()); ++i)
+    if (firstStalled < 0 && frames[i].find("\n  STALLED: not moving towards the position sent for ") != std::string::npos)
+      firstStalled = i;
+  EXPECT_GE(firstStalled, 15);
+  EXPECT_LE(firstStalled, 18);
 }
 
 struct Crossing {

@@ -252,6 +252,8 @@ class RecordingDaemon {
     std::lock_guard<std::mutex> lock(mutex_);
     return frequency_;
   }
+  // A rotator that takes every position and never moves from where it is.
+  void Stick() { stuck_ = true; }
   // The first `count` state dumps asked for get no reply: the daemon closes the
   // connection instead.
   void IgnoreDumps(int count) { dumpsIgnored_ = count; }
@@ -325,8 +327,10 @@ class RecordingDaemon {
       if (blank == std::string::npos || !Number(line.substr(2, blank - 2).c_str(), &a) ||
           !Number(line.c_str() + blank + 1, &b))
         return "RPRT -1\n";
-      az_ = a;
-      el_ = b;
+      if (!stuck_) {
+        az_ = a;
+        el_ = b;
+      }
       return "RPRT 0\n";
     }
     if (line == "p") {
@@ -369,6 +373,7 @@ class RecordingDaemon {
   long long resolution_ = 1;
   std::atomic<int> dumpsIgnored_{0};
   bool closeNow_ = false;
+  std::atomic<bool> stuck_{false};
 };
 
 // A daemon gone wrong: every client it accepts gets `line` without pause for as long as
