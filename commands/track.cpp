@@ -58,6 +58,8 @@ struct RotatorControl {
   long long lastReadMs = -1000000;
   bool haveActual = false;
   Pointing actual{};
+  bool haveTaken = false;
+  Pointing lastTaken{};    // the last position the daemon took (a refused one is not awaited)
   Pointing stillAt{};      // where it was when it last moved
   long long stillSinceMs = 0;
   bool stalled = false;
@@ -314,7 +316,7 @@ class Tracker {
       r.havePending = aim_;  // the position of this second, at once
       r.pending = aimTarget_;
       r.awaitingDump = r.awaitingPosition = false;
-      r.haveActual = r.stalled = false;
+      r.haveActual = r.stalled = r.haveTaken = false;
       // The daemon's limits are asked for even when station.ini gives its own, to
       // check them; a dump that did not come is asked for again on the next connection.
       r.dumpWanted = !r.dumpRead && r.dumpTries < kDumpTries;
@@ -366,6 +368,8 @@ class Tracker {
         r.lastReport = reply.report;
       } else {
         r.refusedInRow = 0;
+        r.haveTaken = true;
+        r.lastTaken = r.lastSent;
       }
     }
     if (!r.link.Idle()) return;
@@ -393,8 +397,8 @@ class Tracker {
     const bool first = !r.haveActual;
     r.haveActual = true;
     r.actual = at;
-    const bool away = r.haveSent && (std::fabs(at.azimuth - r.lastSent.azimuth) > kStallAwayDegrees ||
-                                     std::fabs(at.elevation - r.lastSent.elevation) > kStallAwayDegrees);
+    const bool away = r.haveTaken && (std::fabs(at.azimuth - r.lastTaken.azimuth) > kStallAwayDegrees ||
+                                      std::fabs(at.elevation - r.lastTaken.elevation) > kStallAwayDegrees);
     const bool moved = std::fabs(at.azimuth - r.stillAt.azimuth) >= kStallStillDegrees ||
                        std::fabs(at.elevation - r.stillAt.elevation) >= kStallStillDegrees;
     if (first || moved || !away) {
@@ -622,7 +626,9 @@ class Tracker {
   // (host:port): why, retrying" or "connected (host:port)"; the errors include the
   // lines the daemon sent unasked.
   static void DrawLink(FILE* out, const char* label, const LineLink& link, int errors, int lastReport) {
-    const std::string where = link.Where().Text();
+    // A long host name is shortened so that the state and its reason stay in the line.
+    std::string where = link.Where().Text();
+    if (where.size() > 32) where = where.substr(0, 24) + "..." + where.substr(where.rfind(':'));
     std::string line;
     switch (link.Status()) {
       case LineLink::Shown::Off:
@@ -666,7 +672,7 @@ class Tracker {
                          rot_.limits.maxAzimuth, rot_.limits.minElevation, rot_.limits.maxElevation, rot_.limitsFrom));
     DrawFault(out, "positions", rot_.refusedInRow, rot_.lastReport);
     if (rot_.stalled)
-      PutLine(out, Printed("  STALLED: not moving towards the position sent for %lld s",
+      PutLine(out, Printed("  STALLED: not moving towards the position taken for %lld s",
                            (nowMs_ - rot_.stillSinceMs) / 1000));
   }
 

@@ -240,7 +240,7 @@ TEST(StationTrack, RotatorThatDoesNotMoveIsShownStalled) {
   EXPECT_NE(frames[5].find("  at 0.0 0.0"), std::string::npos) << frames[5];
   int firstStalled = -1;
   for (int i = 0; i < static_cast<int>(frames.size()); ++i)
-    if (firstStalled < 0 && frames[i].find("\n  STALLED: not moving towards the position sent for ") != std::string::npos)
+    if (firstStalled < 0 && frames[i].find("\n  STALLED: not moving towards the position taken for ") != std::string::npos)
       firstStalled = i;
   EXPECT_GE(firstStalled, 15);
   EXPECT_LE(firstStalled, 18);
@@ -1101,6 +1101,35 @@ TEST(StationTrack, UplinkRadioOrSecondVfoOnTheRealDummies) {
     EXPECT_NE(last.find(vfo ? "  (VFOA, VFOB)\n" : "\nuplink radio: connected (127.0.0.1:"), std::string::npos) << last;
     EXPECT_EQ(last.find("errors 0 (") , std::string::npos);
   }
+}
+
+// Every line of the screen fits 80 columns, with long host names, a refusing rotator,
+// an uplink radio, notices and a session.
+bool NoSuchHost(const std::string&, int, std::vector<unsigned char>*) { return false; }
+
+TEST(StationTrack, EveryLineFitsEightyColumns) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kXw3Aos + 30;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock, true, test::kWideDump, 0, -11);
+  SetHostResolver(NoSuchHost);
+  const std::string longHost(60, 'h');
+  box.Write("station.ini", "rotator 127.0.0.1:" + std::to_string(rotator.Port()) + "\nradio " + longHost +
+                               ".example:4532\nuplink radio " + longHost + ".example:4533\nuplink 435000000\n"
+                               "offset A SATELLITE NAME THAT IS LONG 5\nazimuth 0-360\nelevation 180\ndeadband 0\n");
+  const Track r = RunTrack(box, clock, 25, 0, {"t", "XW-3", "RS30", "ISS", "AO-07"});
+  SetHostResolver(nullptr);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_EQ(frames.size(), 26u);
+  EXPECT_NE(frames.back().find("FAULT"), std::string::npos) << frames.back();
+  EXPECT_NE(frames.back().find("\nradio: not connected (hhhhhhhhhhhhhhhhhhhhhhhh...:4532): unknown host"),
+            std::string::npos)
+      << frames.back();
+  EXPECT_EQ(frames.back().find("STALLED"), std::string::npos) << "refused positions are not awaited";
+  for (const std::string& f : frames)
+    for (const std::string& line : test::Lines(f)) EXPECT_LE(line.size(), 80u) << line;
 }
 
 }  // namespace
