@@ -278,7 +278,9 @@ void ReadLine(const StationLine& at, const char* line, StationConfig& c) {
 void ApplyPassband(Transponder& t) {
   if (!t.passbandGiven) return;
   if (t.downlink == 0) t.downlink = std::round((t.downLow + t.downHigh) / 2);
-  if (t.uplink == 0) t.uplink = t.inverting ? t.upHigh - (t.downlink - t.downLow) : t.upLow + (t.downlink - t.downLow);
+  // A downlink given outside its band maps to the nearer end of the uplink band.
+  const double into = std::clamp(t.downlink - t.downLow, 0.0, t.upHigh - t.upLow);
+  if (t.uplink == 0) t.uplink = t.inverting ? t.upHigh - into : t.upLow + into;
 }
 
 }  // namespace
