@@ -85,6 +85,7 @@ struct RadioControl {
   // or not, sent before any frequency.
   std::vector<std::pair<bool, std::string>> setup;
   bool setupWanted = false;  // the satellite's modes and tone, once it is in control
+  bool splitSet = false;     // split asked for on this connection
   bool settingWanted = false;
   bool haveDown = false, haveUp = false;
   double lastDown = 0, lastUp = 0;  // Hz, last set and acknowledged
@@ -439,6 +440,11 @@ class Tracker {
   // The commands that set the radio up for the active satellite's transponder.
   void QueueModes() {
     RadioControl& r = radio_;
+    // A satellite with an uplink after one without: split from now on.
+    if (c_.radioSetup == RadioSetup::Split && HasUplink() && !r.splitSet) {
+      r.splitSet = true;
+      r.setup.push_back({false, "S 1 VFOB"});
+    }
     if (!tp_->downlinkMode.empty()) r.setup.push_back({false, ModeText(false, tp_->downlinkMode)});
     if (HasUplink() && !tp_->uplinkMode.empty()) r.setup.push_back({TwoRadios(), ModeText(true, tp_->uplinkMode)});
     if (HasUplink() && tp_->ctcss > 0) r.setup.push_back({TwoRadios(), ToneText(tp_->ctcss)});
@@ -456,7 +462,8 @@ class Tracker {
       r.setup.clear();
       r.haveDown = false;
       if (!TwoRadios()) r.haveUp = false;
-      if (c_.radioSetup == RadioSetup::Split && HasUplink()) r.setup.push_back({false, "S 1 VFOB"});
+      r.splitSet = c_.radioSetup == RadioSetup::Split && HasUplink();
+      if (r.splitSet) r.setup.push_back({false, "S 1 VFOB"});
       r.setupWanted = true;
     }
     if (TwoRadios() && r.up.link.TakeConnected()) {

@@ -1059,6 +1059,27 @@ TEST(StationSession, EachSatellitesTransponderWhenItsPassBegins) {
   EXPECT_EQ(sent[fm + 4].text, FrequencyCommand('I', UplinkAtGround(145915000, v.rangeRate)));
 }
 
+// A session that begins with a satellite without an uplink asks for split when one
+// with an uplink takes the station.
+TEST(StationSession, SplitWhenTheFirstSatelliteWithAnUplinkComes) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kXw3Los - 20, end = kXw3Los + 10;
+  TestClock clock(start);
+  RecordingDaemon radio(&clock);
+  box.Write("station.ini", "rotator none\nradio 127.0.0.1:" + std::to_string(radio.Port()) +
+                               "\n[RS30]\ndownlink 435315000\nuplink 145915000\n");
+  ASSERT_EQ(RunTrack(box, clock, static_cast<int>(end - start), 0, {"t", "XW-3", "RS30"}).status, 0);
+  const std::vector<Sent> sent = Stream(radio, "");
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0].text[0], 'F') << "no split for XW-3";
+  size_t split = 0;
+  while (split < sent.size() && sent[split].text != "S 1 VFOB") ++split;
+  ASSERT_LT(split + 1, sent.size());
+  EXPECT_EQ(sent[split].second, kXw3Los);
+  EXPECT_EQ(sent[split + 1].text.compare(0, 2, "F "), 0);
+}
+
 // The uplink on a radio of its own (a second daemon), or on one radio's second VFO in
 // the daemon's VFO mode: against the real dummies, each ends on its link's frequency.
 TEST(StationTrack, UplinkRadioOrSecondVfoOnTheRealDummies) {
