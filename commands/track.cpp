@@ -1,8 +1,10 @@
-// Command t. Every second the satellite is computed as the live tables compute it; the
-// rotator gets its position while the satellite is above the horizon mask (and the AOS
-// azimuth from two minutes before), the radio its Doppler-corrected frequencies. The
-// daemons are spoken to without ever waiting on them: one command outstanding per
-// daemon, each reply within a time limit, the screen redrawn at its own pace.
+// Command t. Every second the satellite that has the station is computed as the live
+// tables compute it; the rotator gets its position while the satellite is above the
+// horizon mask (and the AOS azimuth from two minutes before), the radio its
+// Doppler-corrected frequencies, modes and tone. In a session of several satellites the
+// station goes from one pass to the next at LOS. The daemons are spoken to without ever
+// waiting on them: one command outstanding per daemon, each reply within a time limit,
+// the screen redrawn at its own pace.
 #include "commands/track.h"
 
 #include <algorithm>
