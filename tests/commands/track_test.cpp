@@ -1120,7 +1120,14 @@ TEST(StationTrack, UplinkRadioOrSecondVfoOnTheRealDummies) {
     EXPECT_EQ(n[0], "LSB");
     const std::string last = Frames(r.out).back();
     EXPECT_NE(last.find(vfo ? "  (VFOA, VFOB)\n" : "\nuplink radio: connected (127.0.0.1:"), std::string::npos) << last;
-    EXPECT_EQ(last.find("errors 0 (") , std::string::npos);
+    EXPECT_NE(last.find("\nradio: connected (127.0.0.1:" + std::to_string(down.Port()) + ")  errors 0\n"),
+              std::string::npos)
+        << "every command taken: " << last;
+    if (!vfo) {
+      EXPECT_NE(last.find("\nuplink radio: connected (127.0.0.1:" + std::to_string(up.Port()) + ")  errors 0\n"),
+                std::string::npos)
+          << last;
+    }
   }
 }
 

@@ -126,8 +126,31 @@ class DummyDaemon {
   int Port() const { return port_; }
   bool Running() const { return pid_ > 0; }
 
-  // Starts the daemon and waits (at most 5 s) until it takes connections.
+  // Starts the daemon and waits (at most 5 s) until it takes connections. Another
+  // process may have taken the free port in the meantime (tests run side by side):
+  // the daemon then ends at once, and a first start tries again on another port.
   bool Start() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      if (StartOnPort()) {
+        everUp_ = true;
+        return true;
+      }
+      Kill();
+      if (everUp_) return false;  // a restart keeps its port
+      port_ = FreePort();
+    }
+    return false;
+  }
+
+  void Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  bool StartOnPort() {
     const std::string port = std::to_string(port_);
     std::vector<std::string> args{program_, "-m", "1", "-T", "127.0.0.1", "-t", port};
     args.insert(args.end(), more_.begin(), more_.end());
@@ -148,25 +171,26 @@ class DummyDaemon {
       const int fd = ConnectLoopback(port_);
       if (fd >= 0) {
         close(fd);
-        return true;
+        // The one that answered is ours only if ours is still running.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (waitpid(pid_, nullptr, WNOHANG) != pid_) return true;
+        pid_ = -1;  // it could not listen: another process has the port
+        return false;
+      }
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;  // it could not listen
+        return false;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
   }
 
-  void Kill() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
   std::string program_;
   std::vector<std::string> more_;
   int port_;
   pid_t pid_ = -1;
+  bool everUp_ = false;
 };
 
 // A clock of the test: calendar milliseconds that move only with the pauses of the
