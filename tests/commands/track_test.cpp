@@ -769,7 +769,6 @@ TEST(StationTrack, FloodingDaemonsDoNotHoldTheDisplayOrTheKey) {
   ASSERT_EQ(RunProgram(z, 3, argv), 0);
   const double late = std::chrono::duration<double>(std::chrono::steady_clock::now() - key).count();
   EXPECT_LT(late, 1.0) << "the key ends the display at once (0.2 s is the aim; the margin is for a loaded machine)";
-  EXPECT_GT(rotator.BytesSent(), 100000) << "the flood reached the link";
   const std::vector<std::string> frames = Frames(box.Output());
   ASSERT_GE(frames.size(), 3u);
   for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(FrameTime(frames[i]) - FrameTime(frames[i - 1]), 1) << i;

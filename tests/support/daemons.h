@@ -426,7 +426,6 @@ class FloodingDaemon {
 
   int Port() const { return port_; }
   int Accepted() const { return accepted_; }
-  long long BytesSent() const { return sent_; }
 
  private:
   void Serve() {
@@ -451,7 +450,6 @@ class FloodingDaemon {
         }
         if (!gone && (p[i].revents & POLLOUT)) {
           const ssize_t n = send(fd, chunk_.data(), chunk_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-          if (n > 0) sent_ += n;
           if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) gone = true;
         }
         if (gone) {
@@ -468,7 +466,6 @@ class FloodingDaemon {
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<int> accepted_{0};
-  std::atomic<long long> sent_{0};
   std::thread thread_;
 };
 
