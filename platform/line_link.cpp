@@ -21,12 +21,12 @@ namespace {
 
 std::atomic<HostResolver> chosenResolver{nullptr};
 
-// The address of a host written as one (no name server asked), or false.
-bool NumericAddress(const std::string& host, int port, std::vector<unsigned char>* address) {
+// The first socket address of host:port that getaddrinfo gives with `flags`, or false.
+bool AddressOf(const std::string& host, int port, int flags, std::vector<unsigned char>* address) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
+  hints.ai_flags = flags;
   addrinfo* found = nullptr;
   const std::string service = std::to_string(port);
   const bool ok = getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0 && found;
@@ -102,19 +102,7 @@ bool ParseEndpoint(const char* text, Endpoint* out) {
 }
 
 bool SystemResolve(const std::string& host, int port, std::vector<unsigned char>* address) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV;
-  addrinfo* found = nullptr;
-  const std::string service = std::to_string(port);
-  const bool ok = getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0 && found;
-  if (ok) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(found->ai_addr);
-    address->assign(bytes, bytes + found->ai_addrlen);
-  }
-  if (found) freeaddrinfo(found);
-  return ok;
+  return AddressOf(host, port, AI_NUMERICSERV, address);
 }
 
 void SetHostResolver(HostResolver resolver) { chosenResolver = resolver; }
@@ -135,7 +123,8 @@ void LineLink::Open(const Endpoint& where, long long nowMs) {
   Close();
   where_ = where;
   resolver_ = chosenResolver.load();
-  numeric_ = NumericAddress(where.host, where.port, &address_);
+  // An address written as one is taken without asking a name server.
+  numeric_ = AddressOf(where.host, where.port, AI_NUMERICSERV | AI_NUMERICHOST, &address_);
   problem_ = "";
   phase_ = Phase::Waiting;
   nextAttemptMs_ = nowMs;
