@@ -50,6 +50,22 @@ inline int FreePort() {
   return port;
 }
 
+// A socket listening on loopback at `port` (0: a free one); the port in *bound.
+inline int ListenLoopback(int port, int* bound) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  socklen_t length = sizeof a;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd, 8) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+    *bound = ntohs(a.sin_port);
+  return fd;
+}
+
 inline int ConnectLoopback(int port) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in a{};
@@ -239,17 +255,7 @@ class RecordingDaemon {
   // refuse: when not 0, every setting is answered "RPRT refuse".
   RecordingDaemon(Clock* clock, bool answers = true, std::string dump = kWideDump, int port = 0, int refuse = 0)
       : clock_(clock), answers_(answers), dump_(std::move(dump)), refuse_(refuse) {
-    listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int one = 1;
-    setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    socklen_t length = sizeof a;
-    if (bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(listen_, 4) == 0 &&
-        getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-      port_ = ntohs(a.sin_port);
+    listen_ = ListenLoopback(port, &port_);
     thread_ = std::thread([this] { Serve(); });
   }
   ~RecordingDaemon() {
@@ -406,14 +412,7 @@ class FloodingDaemon {
  public:
   explicit FloodingDaemon(std::string line = "RPRT 0\n") {
     for (int i = 0; i < 2048; ++i) chunk_ += line;
-    listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof a;
-    if (bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(listen_, 8) == 0 &&
-        getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-      port_ = ntohs(a.sin_port);
+    listen_ = ListenLoopback(0, &port_);
     thread_ = std::thread([this] { Serve(); });
   }
   ~FloodingDaemon() {
