@@ -302,26 +302,12 @@ std::string NameHints(const State& z, const char* typed) {
 
 void MatchSatelliteName(State& z) {
   const char* typed = z.SatelliteNameInput;
-  // A whole name first (AO-7 beside AO-73), then a designator in parentheses (AO-73
-  // for "FUNCUBE-1 (AO-73)"), then the beginning of a name.
-  for (const NameMatches m : {SatellitesNamed(z, typed), SatellitesDesignated(z, typed)}) {
-    if (m.count > 1) Fatal(" Multiple Names.  Please be more specific \n");
-    if (m.count == 1) {
-      z.CurrentSatellite = static_cast<int16_t>(m.first);
-      std::fprintf(z.ConsoleOut, " Matched your input as %s\n", Visible(z.SatelliteTable[m.first].Name).c_str());
-      return;
-    }
-  }
-  const int n = static_cast<int>(std::strlen(typed));
-  z.CurrentSatellite = -1;
-  for (int i = 0; i <= z.SatelliteLast; ++i) {
-    if (!PrefixEqualNoCase(z.SatelliteTable[i].Name, typed, n)) continue;
-    if (z.CurrentSatellite >= 0) Fatal(" Multiple Names.  Please be more specific \n");
-    z.CurrentSatellite = static_cast<int16_t>(i);
-  }
-  if (z.CurrentSatellite < 0)
+  const int found = SatelliteByName(z, typed);
+  if (found == kSeveralSatellites) Fatal(" Multiple Names.  Please be more specific \n");
+  if (found == kNoSatellite)
     Fatal(" Could Not Match Satellite %s in List\n%s", Visible(typed).c_str(), NameHints(z, typed).c_str());
-  std::fprintf(z.ConsoleOut, " Matched your input as %s\n", Visible(z.SatelliteTable[z.CurrentSatellite].Name).c_str());
+  z.CurrentSatellite = static_cast<int16_t>(found);
+  std::fprintf(z.ConsoleOut, " Matched your input as %s\n", Visible(z.SatelliteTable[found].Name).c_str());
 }
 
 void ConfirmReportSize(State& z, double rows, double bytesPerRow) {

@@ -62,4 +62,21 @@ NameMatches SatellitesDesignated(const State& z, const char* text) {
   });
 }
 
+int SatelliteByName(const State& z, const char* text) {
+  // A whole name first (AO-7 beside AO-73), then a designator in parentheses (AO-73
+  // for "FUNCUBE-1 (AO-73)"), then the beginning of a name.
+  for (const NameMatches m : {SatellitesNamed(z, text), SatellitesDesignated(z, text)}) {
+    if (m.count > 1) return kSeveralSatellites;
+    if (m.count == 1) return m.first;
+  }
+  const int n = static_cast<int>(std::strlen(text));
+  int found = kNoSatellite;
+  for (int i = 0; i <= z.SatelliteLast; ++i) {
+    if (!PrefixEqualNoCase(z.SatelliteTable[i].Name, text, n)) continue;
+    if (found >= 0) return kSeveralSatellites;
+    found = i;
+  }
+  return found;
+}
+
 }  // namespace zeq

@@ -30,4 +30,11 @@ NameMatches SatellitesNamed(const State& z, const char* text);
 // Satellites whose designator is `text` (a text of blanks only names none).
 NameMatches SatellitesDesignated(const State& z, const char* text);
 
+// The program's one name rule, for every name a user writes: the satellite whose whole
+// name `text` is, else the one whose designator it is, else the one whose name it
+// begins (letters compared without regard to case). Its index, or one of these:
+constexpr int kNoSatellite = -1;        // no satellite has that name
+constexpr int kSeveralSatellites = -2;  // the name fits more than one
+int SatelliteByName(const State& z, const char* text);
+
 }  // namespace zeq

@@ -1,12 +1,18 @@
-// station.ini: one keyword per line with its values, blanks between words; lines that
-// begin with '#' or ';' and blank lines are comments.
+// station.ini: one keyword per line with its values, blanks between words; a word that
+// begins with '#' or ';' begins a comment to the end of the line, on any line. A line
+// that cannot be read stops the run before the display, naming the line: a setting
+// that silently took its default would drive the station wrongly.
 #include "data/station.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/satellite_names.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -24,7 +30,7 @@ std::vector<std::string> Words(const char* line) {
   const char* p = line;
   for (;;) {
     p += std::strspn(p, " \t");
-    if (!*p) break;
+    if (!*p || *p == '#' || *p == ';') break;
     const size_t n = std::strcspn(p, " \t");
     words.emplace_back(p, n);
     p += n;
@@ -40,11 +46,7 @@ bool Same(const std::string& word, const char* keyword) {
 struct StationLine {
   const std::string& path;
   int number;
-  bool* unread;
-  // A line that cannot be read is reported and passed over.
-  void PassOver() const {
-    *unread = true;
-  }
+  [[noreturn]] void PassOver() const { Fatal(" Line %d of %s not understood\n", number, path.c_str()); }
   [[noreturn]] void MustBe(const char* wanted) const {
     Fatal(" Line %d of %s must be %s\n", number, path.c_str(), wanted);
   }
@@ -76,7 +78,7 @@ bool AzimuthRange(const std::vector<std::string>& w, double* low, double* high) 
 }
 
 void Link(const StationLine& at, const std::vector<std::string>& w, bool* on, Endpoint* where) {
-  if (w.size() != 2) return at.PassOver();
+  if (w.size() != 2) at.MustBe("host:port (a port from 1 to 65535), or none");
   if (Same(w[1], "none") || Same(w[1], "off")) {
     *on = false;
     return;
@@ -88,11 +90,37 @@ void Link(const StationLine& at, const std::vector<std::string>& w, bool* on, En
 }
 
 constexpr double kLowestHz = 1.0e5, kHighestHz = 3.0e11;
-constexpr const char* kFrequencyWanted = "a frequency from 100000 to 300000000000 (Hz), or doppler on or off";
+constexpr const char* kFrequencyWanted = "a frequency from 100000 to 300000000000 (Hz), doppler on or off, or mode M";
 
-void Frequency(const StationLine& at, const std::vector<std::string>& w, double* hz, bool* doppler) {
+// "LOW-HIGH" in Hz.
+bool Band(const std::string& word, double* low, double* high) {
+  const char* end = nullptr;
+  if (!ReadDecimal(word.c_str(), low, &end) || *end != '-') return false;
+  return ReadWholeDecimal(end + 1, high);
+}
+
+// The modes a radio daemon takes, as it spells them.
+constexpr const char* kModes[] = {"USB", "LSB", "CW", "CWR", "AM", "FM", "FMN", "WFM",
+                                  "RTTY", "RTTYR", "PKTUSB", "PKTLSB", "PKTFM", "DSB"};
+constexpr const char* kVfos[] = {"VFOA", "VFOB", "Main", "Sub", "MainA", "MainB", "SubA", "SubB"};
+
+// The spelling of `word` in `names` (compared without regard to case), or "".
+template <size_t N>
+std::string Named(const std::string& word, const char* const (&names)[N]) {
+  for (const char* n : names)
+    if (Same(word, n)) return n;
+  return "";
+}
+
+void Frequency(const StationLine& at, const std::vector<std::string>& w, double* hz, bool* doppler,
+               std::string* mode) {
   if (w.size() == 3 && Same(w[1], "doppler")) {
     if (!Switch(w[2], doppler)) at.PassOver();
+    return;
+  }
+  if (w.size() == 3 && Same(w[1], "mode")) {
+    *mode = Named(w[2], kModes);
+    if (mode->empty()) at.MustBe("a mode: USB, LSB, CW, CWR, AM, FM, FMN, WFM, RTTY, RTTYR, PKTUSB, PKTLSB, PKTFM or DSB");
     return;
   }
   double v = 0;
@@ -101,10 +129,94 @@ void Frequency(const StationLine& at, const std::vector<std::string>& w, double*
   *hz = v;
 }
 
-void ReadLine(const StationLine& at, const char* line, StationConfig& c) {
-  const std::vector<std::string> w = Words(line);
-  if (w.empty() || w[0][0] == '#' || w[0][0] == ';') return;
+// A satellite name of words first..last-1, one blank apart, or a name in double quotes;
+// empty when there is none.
+std::string NameOfWords(const std::vector<std::string>& w, size_t first, size_t last) {
+  std::string name;
+  for (size_t i = first; i < last; ++i) {
+    if (i > first) name += ' ';
+    name += w[i];
+  }
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+  return name.find('"') == std::string::npos ? name : std::string();
+}
+
+// The keywords of a transponder, in a satellite's section or before the first one.
+bool TransponderLine(const StationLine& at, const std::vector<std::string>& w, Transponder& t) {
   const std::string& key = w[0];
+  double a = 0;
+  if (Same(key, "downlink")) {
+    Frequency(at, w, &t.downlink, &t.downlinkDoppler, &t.downlinkMode);
+  } else if (Same(key, "uplink")) {
+    Frequency(at, w, &t.uplink, &t.uplinkDoppler, &t.uplinkMode);
+  } else if (Same(key, "inverting")) {
+    if (w.size() != 2 || !Switch(w[1], &t.inverting)) at.PassOver();
+  } else if (Same(key, "passband")) {
+    double d0 = 0, d1 = 0, u0 = 0, u1 = 0;
+    if (w.size() != 3 || !Band(w[1], &d0, &d1) || !Band(w[2], &u0, &u1)) at.PassOver();
+    const bool fits = d0 >= kLowestHz && u0 >= kLowestHz && d1 <= kHighestHz && u1 <= kHighestHz && d0 < d1 && u0 < u1;
+    if (!fits) at.MustBe("two bands DLOW-DHIGH ULOW-UHIGH, each LOW below HIGH, from 100000 to 300000000000 (Hz)");
+    t.passbandGiven = true;
+    t.downLow = d0;
+    t.downHigh = d1;
+    t.upLow = u0;
+    t.upHigh = u1;
+  } else if (Same(key, "ctcss")) {
+    if (w.size() != 2 || !Number(w[1], &a)) at.PassOver();
+    if (!(a >= 670 && a <= 2541 && a == static_cast<int>(a)))
+      at.MustBe("a CTCSS tone in tenths of Hz, from 670 to 2541 (670: 67.0 Hz)");
+    t.ctcss = static_cast<int>(a);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A "[NAME]" line: true with the name (trimmed), when the line is one.
+bool SectionLine(const StationLine& at, const char* line, std::string* name) {
+  const char* p = line + std::strspn(line, " \t");
+  if (*p != '[') return false;
+  const char* close = std::strchr(p, ']');
+  if (!close) at.PassOver();
+  const std::vector<std::string> rest = Words(close + 1);
+  if (!rest.empty()) at.PassOver();
+  std::string inner(p + 1, close);
+  const size_t first = inner.find_first_not_of(" \t");
+  const size_t last = inner.find_last_not_of(" \t");
+  if (first == std::string::npos) at.PassOver();
+  *name = inner.substr(first, last - first + 1);
+  if (name->size() >= kNameRoom) at.PassOver();
+  return true;
+}
+
+void ReadLine(const StationLine& at, const char* line, StationConfig& c) {
+  std::string section;
+  if (SectionLine(at, line, &section)) {
+    c.sections.push_back({section, at.number, c.link});
+    return;
+  }
+  const std::vector<std::string> w = Words(line);
+  if (w.empty()) return;
+  const std::string& key = w[0];
+  if (Same(key, "uplink") && w.size() == 3 && Same(w[1], "radio")) {
+    // A radio of its own for the uplink, through a second daemon.
+    if (!c.sections.empty()) at.MustBe("before the first [satellite] section");
+    Endpoint e;
+    if (!ParseEndpoint(w[2].c_str(), &e) || c.radioSetup == RadioSetup::Vfo)
+      at.MustBe("host:port (a port from 1 to 65535) of the uplink radio, and no vfo pair");
+    c.radioSetup = RadioSetup::TwoRadios;
+    c.uplinkRadio = e;
+    return;
+  }
+  if (TransponderLine(at, w, c.sections.empty() ? c.link : c.sections.back().link)) return;
+  // The rest is the station's, before the first section.
+  if (!c.sections.empty()) {
+    const bool known = Same(key, "rotator") || Same(key, "radio") || Same(key, "azimuth") || Same(key, "elevation") ||
+                       Same(key, "deadband") || Same(key, "step") || Same(key, "offset") || Same(key, "park") ||
+                       Same(key, "schedule") || Same(key, "vfo");
+    if (known) at.MustBe("before the first [satellite] section");
+    at.PassOver();
+  }
   double a = 0, b = 0;
   if (Same(key, "rotator")) {
     Link(at, w, &c.rotatorOn, &c.rotator);
@@ -130,16 +242,26 @@ void ReadLine(const StationLine& at, const char* line, StationConfig& c) {
     if (w.size() != 2 || !Number(w[1], &a)) return at.PassOver();
     if (!(a >= 1 && a <= 100000)) at.MustBe("a frequency step from 1 to 100000 (Hz)");
     c.step = a;
-  } else if (Same(key, "downlink")) {
-    Frequency(at, w, &c.downlink, &c.downlinkDoppler);
-  } else if (Same(key, "uplink")) {
-    Frequency(at, w, &c.uplink, &c.uplinkDoppler);
-  } else if (Same(key, "inverting")) {
-    if (w.size() != 2 || !Switch(w[1], &c.inverting)) at.PassOver();
+  } else if (Same(key, "vfo")) {
+    // One radio in the daemon's VFO mode: the downlink's VFO, then the uplink's.
+    const std::string down = w.size() == 3 ? Named(w[1], kVfos) : std::string();
+    const std::string up = w.size() == 3 ? Named(w[2], kVfos) : std::string();
+    if (down.empty() || up.empty() || down == up || c.radioSetup == RadioSetup::TwoRadios)
+      at.MustBe("two VFOs of VFOA, VFOB, Main, Sub, MainA, MainB, SubA, SubB, and no uplink radio");
+    c.radioSetup = RadioSetup::Vfo;
+    c.downlinkVfo = down;
+    c.uplinkVfo = up;
   } else if (Same(key, "offset")) {
-    if (w.size() != 3 || !Number(w[2], &a) || w[1].size() >= kNameRoom) return at.PassOver();
+    const std::string name = w.size() >= 3 ? NameOfWords(w, 1, w.size() - 1) : std::string();
+    if (name.empty() || !Number(w.back(), &a) || name.size() >= kNameRoom) return at.PassOver();
     if (!(a >= -1.0e7 && a <= 1.0e7)) at.MustBe("a satellite name and an offset from -10000000 to 10000000 (Hz)");
-    c.offsets.push_back({w[1], a});
+    c.offsets.push_back({name, a, at.number});
+  } else if (Same(key, "schedule")) {
+    const std::string name = w.size() >= 3 ? NameOfWords(w, 2, w.size()) : std::string();
+    if (name.empty() || !Number(w[1], &a) || name.size() >= kNameRoom) return at.PassOver();
+    if (!(a >= 1 && a <= 99 && a == static_cast<int>(a)))
+      at.MustBe("a priority from 1 to 99 and a satellite name");
+    c.schedule.push_back({name, static_cast<int>(a), at.number});
   } else if (Same(key, "park")) {
     if (w.size() != 3 || !Number(w[1], &a) || !Number(w[2], &b)) return at.PassOver();
     if (!(a >= -180 && a <= 540) || !(b >= 0 && b <= 180))
@@ -150,6 +272,17 @@ void ReadLine(const StationLine& at, const char* line, StationConfig& c) {
   } else {
     at.PassOver();
   }
+}
+
+// A passband gives the frequencies not given: the downlink at the middle of its band,
+// the uplink where the transponder maps the downlink (from the top of the uplink band
+// down when it inverts).
+void ApplyPassband(Transponder& t) {
+  if (!t.passbandGiven) return;
+  if (t.downlink == 0) t.downlink = std::round((t.downLow + t.downHigh) / 2);
+  // A downlink given outside its band maps to the nearer end of the uplink band.
+  const double into = std::clamp(t.downlink - t.downLow, 0.0, t.upHigh - t.upLow);
+  if (t.uplink == 0) t.uplink = t.inverting ? t.upHigh - into : t.upLow + into;
 }
 
 }  // namespace
@@ -165,32 +298,53 @@ void LoadStation(State& z, StationConfig& c) {
   FILE* f = opened.file;
   FileCloser closer(f);
   c.fileRead = true;
-  NoticeLimit notices(z.ConsoleOut, path);
   char line[kStationLineRoom + 1];
   int number = 0;
   bool hadEnd = false;
   int stored = 0;
   while (ReadFileLine(f, line, kStationLineRoom, &hadEnd, &stored)) {
     ++number;
+    const StationLine at{path, number};
     // An overlong line, or one with a NUL that would cut it short, is not read at all.
-    bool unread = stored >= kStationLineRoom || std::strlen(line) != static_cast<size_t>(stored);
-    if (!unread) ReadLine(StationLine{path, number, &unread}, line, c);
-    if (unread && notices.Take())
-      std::fprintf(z.ConsoleOut, " Line %d of %s not understood, passed over\n", number, path.c_str());
+    if (stored >= kStationLineRoom || std::strlen(line) != static_cast<size_t>(stored)) at.PassOver();
+    ReadLine(at, line, c);
   }
   // A read that failed: nothing of it can be trusted either.
   if (std::ferror(f)) Fatal(" Cant read %s: %s\n", path.c_str(), SystemReason().c_str());
-  notices.Finish();
+  ApplyPassband(c.link);
+  for (SatelliteSection& section : c.sections) ApplyPassband(section.link);
 }
 
-double SatelliteOffset(const StationConfig& c, const char* name) {
+const Transponder& TransponderOf(const State& z, const StationConfig& c, int satellite) {
+  const Transponder* found = &c.link;
+  for (const SatelliteSection& section : c.sections)
+    if (SatelliteByName(z, section.satellite.c_str()) == satellite) found = &section.link;
+  return *found;
+}
+
+double SatelliteOffset(const State& z, const StationConfig& c, int satellite) {
   double hz = 0;
-  for (const FrequencyOffset& o : c.offsets) {
-    if (o.satellite.size() == std::strlen(name) &&
-        PrefixEqualNoCase(name, o.satellite.c_str(), static_cast<int>(o.satellite.size())))
-      hz = o.hz;
-  }
+  for (const FrequencyOffset& o : c.offsets)
+    if (SatelliteByName(z, o.satellite.c_str()) == satellite) hz = o.hz;
   return hz;
+}
+
+std::vector<std::string> StationNameNotices(const State& z, const StationConfig& c) {
+  std::vector<std::pair<int, std::string>> named;
+  for (const FrequencyOffset& o : c.offsets) named.push_back({o.line, o.satellite});
+  for (const ScheduleEntry& e : c.schedule) named.push_back({e.line, e.satellite});
+  for (const SatelliteSection& section : c.sections) named.push_back({section.line, section.satellite});
+  std::sort(named.begin(), named.end());
+  std::vector<std::string> notices;
+  for (const auto& [line, name] : named) {
+    const int found = SatelliteByName(z, name.c_str());
+    if (found >= 0) continue;
+    std::string shown;
+    for (const char ch : name) shown += static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f ? '?' : ch;
+    notices.push_back("station.ini line " + std::to_string(line) + ": " + shown +
+                      (found == kSeveralSatellites ? " fits several satellites" : " names no satellite"));
+  }
+  return notices;
 }
 
 }  // namespace zeq

@@ -32,11 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(Within(c.minAzimuth, -180, 0) && Within(c.maxAzimuth, c.minAzimuth + 360, 540), "azimuth range");
     Require(Within(c.maxElevation, 90, 180), "elevation maximum");
     Require(Within(c.deadband, 0, 10) && Within(c.step, 1, 100000), "deadband or step");
-    Require(c.downlink == 0 || Within(c.downlink, 1e5, 3e11), "downlink");
-    Require(c.uplink == 0 || Within(c.uplink, 1e5, 3e11), "uplink");
+    Require(c.link.downlink == 0 || Within(c.link.downlink, 1e5, 3e11), "downlink");
+    Require(c.link.uplink == 0 || Within(c.link.uplink, 1e5, 3e11), "uplink");
     Require(!c.parkGiven || (Within(c.parkAzimuth, -180, 540) && Within(c.parkElevation, 0, 180)), "park");
     for (const zeq::FrequencyOffset& o : c.offsets) Require(Within(o.hz, -1e7, 1e7), "offset");
-    Require(std::isfinite(zeq::SatelliteOffset(c, "AO-7")), "offset of AO-7");
+    for (const zeq::SatelliteSection& section : c.sections) {
+      const zeq::Transponder& t = section.link;
+      Require(t.downlink == 0 || Within(t.downlink, 1e5, 3e11), "section downlink");
+      Require(t.uplink == 0 || Within(t.uplink, 1e5, 3e11), "section uplink");
+      Require(t.ctcss == 0 || Within(t.ctcss, 670, 2541), "tone");
+    }
+    for (const zeq::ScheduleEntry& e : c.schedule) Require(Within(e.priority, 1, 99), "priority");
+    Require(std::isfinite(zeq::SatelliteOffset(z, c, 0)), "offset of the first satellite");
+    for (const std::string& n : zeq::StationNameNotices(z, c)) Require(n.size() < 400, "notice length");
     // Never a daemon of the machine: the command runs only when the file turns both off.
     if (!c.rotatorOn && !c.radioOn) {
       run.Prepare("", "q");

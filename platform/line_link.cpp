@@ -7,13 +7,41 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace zeq {
 
 namespace {
+
+std::atomic<HostResolver> chosenResolver{nullptr};
+
+// The first socket address of host:port that getaddrinfo gives with `flags`, or false.
+bool AddressOf(const std::string& host, int port, int flags, std::vector<unsigned char>* address) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = flags;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  const bool ok = getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0 && found;
+  if (ok) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(found->ai_addr);
+    address->assign(bytes, bytes + found->ai_addrlen);
+  }
+  if (found) freeaddrinfo(found);
+  return ok;
+}
+
+bool ZoneCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+         c == '_';
+}
 
 bool HostCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
@@ -39,9 +67,17 @@ bool ParseEndpoint(const char* text, Endpoint* out) {
     const size_t close = s.find(']');
     if (close == std::string::npos || close + 1 >= s.size() || s[close + 1] != ':') return false;
     host = s.substr(1, close - 1);
-    if (host.empty()) return false;
-    for (char c : host)
+    // An address, and after '%' the zone (the interface) of a link-local one.
+    const size_t zone = host.find('%');
+    const std::string address = host.substr(0, zone);
+    if (address.empty()) return false;
+    for (char c : address)
       if (!Ipv6Character(c)) return false;
+    if (zone != std::string::npos) {
+      if (zone + 1 >= host.size()) return false;
+      for (size_t i = zone + 1; i < host.size(); ++i)
+        if (!ZoneCharacter(host[i])) return false;
+    }
     portAt = close + 2;
   } else {
     const size_t colon = s.find(':');
@@ -65,24 +101,31 @@ bool ParseEndpoint(const char* text, Endpoint* out) {
   return true;
 }
 
+bool SystemResolve(const std::string& host, int port, std::vector<unsigned char>* address) {
+  return AddressOf(host, port, AI_NUMERICSERV, address);
+}
+
+void SetHostResolver(HostResolver resolver) { chosenResolver = resolver; }
+
+// A lookup shared by the link and its worker thread: the link may give it up (a name
+// server that never answers) and go on; the thread then finishes into nothing.
+struct LineLink::Lookup {
+  std::mutex mutex;
+  bool done = false;
+  bool found = false;
+  std::vector<unsigned char> address;
+  long long deadlineMs = 0;
+};
+
 LineLink::~LineLink() { Close(); }
 
 void LineLink::Open(const Endpoint& where, long long nowMs) {
   Close();
   where_ = where;
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV;
-  addrinfo* found = nullptr;
-  const std::string port = std::to_string(where.port);
-  resolved_ = getaddrinfo(where.host.c_str(), port.c_str(), &hints, &found) == 0 && found;
-  if (resolved_) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(found->ai_addr);
-    address_.assign(bytes, bytes + found->ai_addrlen);
-  }
-  if (found) freeaddrinfo(found);
-  problem_ = resolved_ ? "" : "unknown host";
+  resolver_ = chosenResolver.load();
+  // An address written as one is taken without asking a name server.
+  numeric_ = AddressOf(where.host, where.port, AI_NUMERICSERV | AI_NUMERICHOST, &address_);
+  problem_ = "";
   phase_ = Phase::Waiting;
   nextAttemptMs_ = nowMs;
 }
@@ -90,6 +133,7 @@ void LineLink::Open(const Endpoint& where, long long nowMs) {
 void LineLink::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  lookup_.reset();
   if (phase_ != Phase::Off) phase_ = Phase::Off;
   partial_.clear();
   replyReady_ = false;
@@ -101,6 +145,7 @@ void LineLink::Adopt(int fd) {
   phase_ = Phase::Ready;
   everConnected_ = justConnected_ = true;
   problem_ = "";
+  strayHere_ = 0;
 }
 
 LineLink::Shown LineLink::Status() const {
@@ -111,6 +156,7 @@ LineLink::Shown LineLink::Status() const {
     case Phase::Busy:
       return Shown::Connected;
     case Phase::Waiting:
+    case Phase::LookingUp:
     case Phase::Connecting:
       break;
   }
@@ -120,18 +166,44 @@ LineLink::Shown LineLink::Status() const {
 void LineLink::Drop(const char* problem, long long nowMs) {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  lookup_.reset();
   problem_ = problem;
   phase_ = Phase::Waiting;
   nextAttemptMs_ = nowMs + kRetryMs;
   partial_.clear();
+  strayHere_ = 0;
   if (!replyReady_) building_ = Reply{};
 }
 
 void LineLink::Attempt(long long nowMs) {
-  if (!resolved_) {
-    nextAttemptMs_ = nowMs + kRetryMs;
+  if (numeric_) {
+    Connect(nowMs);
     return;
   }
+  // A name is looked up on a thread of its own, afresh at every attempt (a name that
+  // failed may be known by now, an address may have changed).
+  auto lookup = std::make_shared<Lookup>();
+  lookup->deadlineMs = nowMs + kLookupLimitMs;
+  const HostResolver resolve = resolver_ ? resolver_ : SystemResolve;
+  try {
+    std::thread([lookup, resolve, host = where_.host, port = where_.port] {
+      std::vector<unsigned char> address;
+      const bool found = resolve(host, port, &address);
+      std::lock_guard<std::mutex> hold(lookup->mutex);
+      lookup->found = found;
+      lookup->address = std::move(address);
+      lookup->done = true;
+    }).detach();
+  } catch (const std::system_error&) {
+    Drop("no thread for the name lookup", nowMs);
+    return;
+  }
+  lookup_ = std::move(lookup);
+  phase_ = Phase::LookingUp;
+  if (!everConnected_ && *problem_ == '\0') problem_ = "looking up the name";
+}
+
+void LineLink::Connect(long long nowMs) {
   const auto* address = reinterpret_cast<const sockaddr*>(address_.data());
   fd_ = socket(address->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd_ < 0) {
@@ -174,6 +246,26 @@ void LineLink::Service(long long nowMs) {
     case Phase::Waiting:
       if (nowMs >= nextAttemptMs_) Attempt(nowMs);
       return;
+    case Phase::LookingUp: {
+      bool done = false, found = false;
+      {
+        std::lock_guard<std::mutex> hold(lookup_->mutex);
+        done = lookup_->done;
+        found = lookup_->found;
+        if (done && found) address_ = lookup_->address;
+      }
+      if (!done) {
+        if (nowMs >= lookup_->deadlineMs) Drop("no answer from the name server", nowMs);
+        return;
+      }
+      lookup_.reset();
+      if (!found) {
+        Drop("unknown host", nowMs);
+        return;
+      }
+      Connect(nowMs);
+      return;
+    }
     case Phase::Connecting: {
       pollfd p{fd_, POLLOUT, 0};
       if (poll(&p, 1, 0) > 0) {
@@ -212,7 +304,9 @@ void LineLink::Service(long long nowMs) {
 }
 
 void LineLink::ReadAvailable(long long nowMs) {
-  for (;;) {
+  // At most a bounded amount per call: a daemon that never stops sending must not hold
+  // the display; the rest is read at the next call.
+  for (int taken = 0; taken < kReadBudgetBytes;) {
     char buf[512];
     const ssize_t n = recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
     if (n == 0) {
@@ -224,6 +318,7 @@ void LineLink::ReadAvailable(long long nowMs) {
       if (errno != EAGAIN && errno != EWOULDBLOCK) Drop("connection broken", nowMs);
       return;
     }
+    taken += static_cast<int>(n);
     for (ssize_t i = 0; i < n && fd_ >= 0; ++i) {
       const char c = buf[i];
       if (c == '\n') {
@@ -242,7 +337,12 @@ void LineLink::ReadAvailable(long long nowMs) {
 }
 
 void LineLink::TakeLine(const std::string& line, long long nowMs) {
-  if (phase_ != Phase::Busy) return;  // nothing was asked: a stray line is dropped
+  if (phase_ != Phase::Busy) {
+    // Nothing was asked: an error, and a daemon that keeps at it is let go.
+    ++strayLines_;
+    if (++strayHere_ > kStrayLimit) Drop("floods the link", nowMs);
+    return;
+  }
   if (line.compare(0, 5, "RPRT ") == 0) {
     // The code is an integer; a reply whose code cannot be read is an error, not a success.
     const char* text = line.c_str() + 5;

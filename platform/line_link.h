@@ -1,11 +1,14 @@
 // A client of a line-based text protocol over TCP (the rotator and radio control
 // daemons): one command outstanding at a time, every wait bounded. Nothing here
-// blocks: a connection is made without waiting, replies are gathered as they come, and
-// a daemon that stays silent is given up after a time limit and tried again later.
+// blocks: a host name is looked up on a worker thread, a connection is made without
+// waiting, replies are gathered as they come (a bounded amount per call, so a daemon
+// that floods the link cannot hold the caller), and a daemon that stays silent or keeps
+// sending what was not asked for is given up and tried again later.
 #pragma once
 
 #include <poll.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +23,17 @@ struct Endpoint {
 };
 
 // "host:port": a host of letters, digits, '.', '-' and '_' (or an IPv6 address in
-// brackets, "[::1]:4533") and a port of digits, 1..65535. False for anything else.
+// brackets, "[::1]:4533", with a zone after '%': "[fe80::1%eth0]:4533") and a port of
+// digits, 1..65535. False for anything else.
 bool ParseEndpoint(const char* text, Endpoint* out);
+
+// Looks a host up: the socket address of host:port, or false. The standard one asks
+// the system's resolver (which may take long: it runs on a worker thread); tests put
+// in their own (a name server that never answers).
+using HostResolver = bool (*)(const std::string& host, int port, std::vector<unsigned char>* address);
+bool SystemResolve(const std::string& host, int port, std::vector<unsigned char>* address);
+// Sets the resolver of the links opened from now on (nullptr: SystemResolve).
+void SetHostResolver(HostResolver resolver);
 
 // What ends the reply to a command.
 enum class ReplyForm {
@@ -46,6 +58,9 @@ class LineLink {
   static constexpr int kRetryMs = 5000;         // between two attempts to connect
   static constexpr int kMaxLineBytes = 256;     // longest reply line taken
   static constexpr int kMaxReplyLines = 64;     // most lines of one reply
+  static constexpr int kReadBudgetBytes = 4096; // most bytes taken from the socket in one Service
+  static constexpr int kStrayLimit = 64;        // unasked lines on one connection before it is dropped
+  static constexpr int kLookupLimitMs = 10000;  // a host name not looked up this long is given up
 
   enum class Shown {
     Off,           // no endpoint
@@ -59,8 +74,9 @@ class LineLink {
   LineLink(const LineLink&) = delete;
   LineLink& operator=(const LineLink&) = delete;
 
-  // Sets the endpoint (its name is resolved here, once) and makes the first attempt at
-  // the next Service.
+  // Sets the endpoint and makes the first attempt at the next Service. A numeric
+  // address is taken at once; a host name is looked up afresh at every attempt,
+  // without waiting for the answer.
   void Open(const Endpoint& where, long long nowMs);
   // Moves the connection on: completes or gives up a connection, reads what has come,
   // ends a reply that has taken too long, starts the next attempt when it is due.
@@ -85,17 +101,23 @@ class LineLink {
   const char* Problem() const { return problem_; }
   // When the link awaits something (a connection, a reply), the socket to watch.
   bool Watch(pollfd* p) const;
+  // Lines that came when nothing was asked, since Open (every connection): errors.
+  int StrayLines() const { return strayLines_; }
 
  private:
-  enum class Phase { Off, Waiting, Connecting, Ready, Busy };
+  enum class Phase { Off, Waiting, LookingUp, Connecting, Ready, Busy };
+  struct Lookup;
   void Attempt(long long nowMs);
+  void Connect(long long nowMs);
   void Drop(const char* problem, long long nowMs);
   void ReadAvailable(long long nowMs);
   void TakeLine(const std::string& line, long long nowMs);
 
   Endpoint where_;
   std::vector<unsigned char> address_;  // the resolved socket address
-  bool resolved_ = false;
+  bool numeric_ = false;                // the host is an address: no lookup
+  std::shared_ptr<Lookup> lookup_;      // the lookup under way (its thread holds it too)
+  HostResolver resolver_ = nullptr;
   Phase phase_ = Phase::Off;
   int fd_ = -1;
   bool everConnected_ = false;
@@ -109,6 +131,8 @@ class LineLink {
   Reply building_;
   Reply done_;
   bool replyReady_ = false;
+  int strayLines_ = 0;
+  int strayHere_ = 0;  // on this connection
 };
 
 }  // namespace zeq

@@ -26,7 +26,5 @@ std::string OldElementsNotice(const State& z, const int16_t* list, int count, do
 // the current satellite (the reports of one satellite, at the end of their span).
 void NoteOldElements(State& z, double dayNumber, double dayFraction);
 void NoteOldElement(State& z, double dayNumber, double dayFraction);
-// The same for the current satellite at the clock's instant (the live commands).
-void NoteOldElementNow(State& z);
 
 }  // namespace zeq

@@ -239,6 +239,12 @@ double DialChange(double readBack, double lastSet, double step) {
   return std::fabs(d) > step ? d : 0.0;
 }
 
+double RigResolution(double sofar, double readBack) {
+  double r = sofar > 0 ? sofar : 1000;
+  while (r > 1 && std::fmod(std::fabs(std::round(readBack)), r) != 0) r /= 10;
+  return r;
+}
+
 std::string FormatFixed(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
   if (std::fabs(value) * scale < 0.5) value = 0;  // no "-0.00"
@@ -266,6 +272,32 @@ bool ReadReplyNumber(const std::string& text, double* value) {
   if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v)) return false;
   *value = v;
   return true;
+}
+
+RotatorLimits NarrowerLimits(const RotatorLimits& ini, bool azimuthGiven, bool elevationGiven,
+                             const RotatorLimits& daemon, bool* beyond) {
+  *beyond = false;
+  RotatorLimits out = daemon;
+  if (azimuthGiven) {
+    if (ini.minAzimuth >= daemon.minAzimuth && ini.maxAzimuth <= daemon.maxAzimuth) {
+      out.minAzimuth = ini.minAzimuth;
+      out.maxAzimuth = ini.maxAzimuth;
+    } else {
+      *beyond = true;
+      const double low = std::max(ini.minAzimuth, daemon.minAzimuth);
+      const double high = std::min(ini.maxAzimuth, daemon.maxAzimuth);
+      if (high - low >= 360) {
+        out.minAzimuth = low;
+        out.maxAzimuth = high;
+      }
+    }
+  }
+  if (elevationGiven) {
+    out.minElevation = std::max(ini.minElevation, daemon.minElevation);
+    out.maxElevation = std::min(ini.maxElevation, daemon.maxElevation);
+    if (ini.maxElevation > daemon.maxElevation) *beyond = true;
+  }
+  return out;
 }
 
 bool LimitsFromDump(const std::vector<std::string>& lines, RotatorLimits* limits) {

@@ -100,6 +100,12 @@ double UplinkAtGround(double hz, double rangeRate);
 // than the step, so the difference is his; 0 otherwise.
 double DialChange(double readBack, double lastSet, double step);
 
+// A rig's resolution after one more frequency read back: the largest of 1, 10, 100 and
+// 1000 Hz that divides it and every earlier one (`sofar`, 0 before the first). A rig
+// that tunes in 100 Hz steps never reads back anything else; one of 1 Hz soon gives a
+// frequency that is no multiple of 10.
+double RigResolution(double sofar, double readBack);
+
 // Command texts, numbers always with a decimal point whatever the locale:
 // "P 174.46 0.00" and "F 145800000".
 std::string FormatFixed(double value, int decimals);
@@ -109,6 +115,14 @@ std::string FrequencyCommand(char letter, double hz);
 // A number of a daemon's reply ("145800000", "-180.000000"), read the same whatever
 // the locale; false for anything else.
 bool ReadReplyNumber(const std::string& text, double* value);
+
+// The limits to plan within, from station.ini's (those it gives) and the daemon's: the
+// daemon's where station.ini gives none; station.ini's where they lie within the
+// daemon's; where they go beyond them (the daemon would refuse those positions), the
+// narrower: the common part of the azimuth ranges when it still covers a whole turn,
+// else the daemon's range, and the lower elevation maximum. `beyond` tells which.
+RotatorLimits NarrowerLimits(const RotatorLimits& ini, bool azimuthGiven, bool elevationGiven,
+                             const RotatorLimits& daemon, bool* beyond);
 
 // "min_az=", "max_az=", "min_el=", "max_el=" of a rotator's state dump. False when the
 // dump does not give usable limits (then the defaults apply).

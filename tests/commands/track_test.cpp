@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/line_link.h"
 #include "platform/keyboard.h"
 #include "reports/station_plan.h"
 #include "shell/startup.h"
@@ -163,8 +167,15 @@ TEST(StationTrack, ExactCommandStreamOfAPass) {
   EXPECT_FALSE(rotator.ClientConnected());
   EXPECT_FALSE(radio.ClientConnected());
 
-  // The rotator: exactly the expected P commands, and nothing else.
-  const std::vector<Sent> p = Stream(rotator, "");
+  // The rotator: its limits asked for at once, then exactly the expected P commands,
+  // its position read back every 2 seconds between them, and nothing else.
+  std::vector<Sent> p, reads;
+  const std::vector<Sent> toRotator = Stream(rotator, "");
+  ASSERT_FALSE(toRotator.empty());
+  EXPECT_EQ(toRotator.front(), (Sent{start, "\\dump_state"}));
+  for (size_t i = 1; i < toRotator.size(); ++i) (toRotator[i].text == "p" ? reads : p).push_back(toRotator[i]);
+  EXPECT_GE(reads.size(), seconds / 2u - 1);
+  for (size_t i = 1; i < reads.size(); ++i) EXPECT_GE(reads[i].second - reads[i - 1].second, 2);
   EXPECT_EQ(p, ExpectedRotator(z, start, start + seconds, kSampleAos, kSampleLos, Same));
   ASSERT_GT(p.size(), 100u);
   EXPECT_EQ(p[0].second, kSampleAos - kParkLeadSeconds);
@@ -202,16 +213,43 @@ TEST(StationTrack, ExactCommandStreamOfAPass) {
   const std::vector<std::string> frames = Frames(r.out);
   ASSERT_EQ(static_cast<int>(frames.size()), seconds + 1);
   const std::string& inPass = frames[kSampleAos - start + 60];
-  EXPECT_NE(inPass.find("rotator: connected (127.0.0.1:" + std::to_string(rotator.Port()) + ")  errors 0  P "),
+  EXPECT_NE(inPass.find("rotator: connected (127.0.0.1:" + std::to_string(rotator.Port()) + ")  errors 0\n  sent P "),
             std::string::npos)
+      << inPass;
+  EXPECT_NE(inPass.find("  at "), std::string::npos)
       << inPass;
   EXPECT_NE(inPass.find(" -LOS- "), std::string::npos);
   EXPECT_NE(inPass.find("limits az 0 to 450, el 0 to 90 (station.ini)"), std::string::npos) << inPass;
+  for (const std::string& f : frames) EXPECT_EQ(f.find("STALLED"), std::string::npos) << "a rotator that follows";
+}
+
+// A rotator that takes its positions and does not move: its position read back is
+// shown beside the one sent, and after 15 seconds it is shown as stalled.
+TEST(StationTrack, RotatorThatDoesNotMoveIsShownStalled) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kSampleAos + 30;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock);
+  rotator.Stick();
+  box.Write("station.ini", Links(rotator.Port(), 0) + "azimuth 0-450\nelevation 90\n");
+  const Track r = RunTrack(box, clock, 30);
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_EQ(frames.size(), 31u);
+  EXPECT_NE(frames[5].find("  at 0.0 0.0"), std::string::npos) << frames[5];
+  int firstStalled = -1;
+  for (int i = 0; i < static_cast<int>(frames.size()); ++i)
+    if (firstStalled < 0 && frames[i].find("\n  STALLED: not moving towards the position taken for ") != std::string::npos)
+      firstStalled = i;
+  EXPECT_GE(firstStalled, 15);
+  EXPECT_LE(firstStalled, 18);
 }
 
 struct Crossing {
   const char* name;
   const char* limits;
+  const char* dump;
   double (*azimuth)(double);
   double low, high;  // the azimuths the rotator is sent to
   bool flipped = false;
@@ -220,15 +258,17 @@ void PrintTo(const Crossing& c, std::ostream* os) { *os << c.name; }
 
 class NorthCrossing : public ::testing::TestWithParam<Crossing> {};
 
+constexpr const char* kLevelDump = "min_az=-180.0\nmax_az=540.0\nmin_el=0.0\nmax_el=90.0\ndone\n";
+constexpr const char* kSignedDump =
+    "1\n1\nmin_az=-180.000000\nmax_az=180.000000\nmin_el=0.000000\nmax_el=90.000000\nsouth_zero=0\nrot_type=AzEl\ndone\n";
+
 TEST_P(NorthCrossing, AzimuthPathFollowsTheRotatorsRange) {
   const Crossing& c = GetParam();
   Sandbox box;
   WriteSample(box, kSouthQth);
   const std::time_t start = kNorthAos - 150;
   TestClock clock(start);
-  RecordingDaemon rotator(&clock, true,
-                          "1\n1\nmin_az=-180.000000\nmax_az=180.000000\nmin_el=0.000000\nmax_el=90.000000\n"
-                          "south_zero=0\nrot_type=AzEl\ndone\n");
+  RecordingDaemon rotator(&clock, true, c.dump);
   box.Write("station.ini", Links(rotator.Port(), 0) + c.limits);
   const int seconds = static_cast<int>(kNorthLos - start) + 20;
   ASSERT_EQ(RunTrack(box, clock, seconds).status, 0);
@@ -252,13 +292,15 @@ INSTANTIATE_TEST_SUITE_P(
     Rotators, NorthCrossing,
     ::testing::Values(
         // 0-360: no path avoids the stop; the rotator goes round it at north.
-        Crossing{"ZeroTo360", "azimuth 0-360\n", Normalized, 0, 360},
+        Crossing{"ZeroTo360", "azimuth 0-360\n", kLevelDump, Normalized, 0, 360},
         // 0-450: the path runs on past 360.
-        Crossing{"ZeroTo450", "azimuth 0-450\nelevation 90\n", PastNorth, 247, 386.1},
+        Crossing{"ZeroTo450", "azimuth 0-450\nelevation 90\n", test::kWideDump, PastNorth, 247, 386.1},
         // 0-360 turning over: the pass flown flipped, on the south side of the stop.
-        Crossing{"ZeroTo360Flipped", "azimuth 0-360\nelevation 180\n", Wrapped, 67, 206.1, true},
+        Crossing{"ZeroTo360Flipped", "azimuth 0-360\nelevation 180\n", test::kWideDump, Wrapped, 67, 206.1, true},
         // No limits in station.ini: the daemon's -180..180, so the path runs through 0.
-        Crossing{"LimitsFromTheDaemon", "", Signed, -113, 26.1}),
+        Crossing{"LimitsFromTheDaemon", "", kSignedDump, Signed, -113, 26.1},
+        // station.ini's 0-450 is more than the daemon's -180..180 allows: within those.
+        Crossing{"StationFileBeyondTheDaemon", "azimuth 0-450\n", kSignedDump, Signed, -113, 26.1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StationTrack, ParkKeywordBetweenPasses) {
@@ -330,6 +372,55 @@ TEST(StationTrack, DialChangeIsKeptAsAnOffset) {
   }
 }
 
+// A rig that tunes in coarse steps reads back its own rounding of each setting: that
+// is never taken for the operator's dial (which ran away, the uplink with it), while a
+// real turn of the dial still is.
+TEST(StationTrack, RigsRoundingIsNotTheOperatorsDial) {
+  struct Case {
+    long long resolution;
+    int step;
+    bool turned;
+  } cases[] = {{100, 10, false}, {10, 5, false}, {100, 10, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.resolution) + (c.turned ? " turned" : ""));
+    Sandbox box;
+    WriteSample(box);
+    const std::time_t start = kSampleAos + 30;
+    TestClock clock(start);
+    RecordingDaemon radio(&clock);
+    radio.SetResolution(c.resolution);
+    const std::time_t turned = start + 30;
+    bool turnedYet = false;
+    clock.hook = [&](long long ms) {
+      if (c.turned && !turnedYet && ms >= turned * 1000 + 500) {
+        turnedYet = true;
+        radio.SetFrequency(radio.Frequency() + 2000);
+      }
+    };
+    box.Write("station.ini", "rotator none\nradio 127.0.0.1:" + std::to_string(radio.Port()) +
+                                 "\nuplink 435000000\nstep " + std::to_string(c.step) + "\n");
+    const Track r = RunTrack(box, clock, 60);
+    clock.hook = nullptr;
+    ASSERT_EQ(r.status, 0);
+    State& z = box.Last();
+    int checked = 0;
+    for (const Sent& s : Stream(radio, "")) {
+      if (s.text[0] != 'F' && s.text[0] != 'I') continue;
+      const double rate = LiveAtSecond(z, s.second).rangeRate;
+      const double dial = c.turned && s.second > turned ? std::atof(s.text.c_str() + 2) - DownlinkAtGround(145.8e6, rate) : 0;
+      if (s.text[0] == 'F') {
+        if (c.turned && s.second > turned) EXPECT_NEAR(dial, 2000, static_cast<double>(c.resolution)) << s.text;
+        else EXPECT_EQ(s.text, FrequencyCommand('F', DownlinkAtGround(145.8e6, rate)));
+      } else if (!(c.turned && s.second > turned)) {
+        EXPECT_EQ(s.text, FrequencyCommand('I', UplinkAtGround(435.0e6, rate)));
+      }
+      ++checked;
+    }
+    EXPECT_GT(checked, 20);
+    EXPECT_EQ(r.out.find("dial ") != std::string::npos, c.turned) << Frames(r.out).back();
+  }
+}
+
 // Doppler off on a link sends its frequency once; the satellite's offset moves the
 // downlink; with Doppler on, the downlink falls and the uplink rises through a pass.
 TEST(StationTrack, DopplerPerLinkAndTheSatellitesOffset) {
@@ -380,7 +471,7 @@ TEST(StationTrack, RefusedCommandsAreCountedAndControlGoesOn) {
   WriteSample(box);
   const std::time_t start = kSampleAos + 100;
   TestClock clock(start);
-  RecordingDaemon rotator(&clock, true, "", 0, -8);
+  RecordingDaemon rotator(&clock, true, test::kWideDump, 0, -8);
   box.Write("station.ini", Links(rotator.Port(), 0) + "azimuth 0-450\nelevation 90\ndeadband 0\n");
   const Track r = RunTrack(box, clock, 20);
   ASSERT_EQ(r.status, 0);
@@ -395,6 +486,10 @@ TEST(StationTrack, RefusedCommandsAreCountedAndControlGoesOn) {
   EXPECT_GE(errors, sent - 1) << "every refusal counted (the last may still be on its way)";
   EXPECT_LE(errors, sent);
   EXPECT_EQ(report, -8);
+  // Refused one after another: a fault, not just a count.
+  EXPECT_NE(frames.back().find("\n  FAULT: "), std::string::npos) << frames.back();
+  EXPECT_NE(frames.back().find(" positions refused in a row (RPRT -8)\n"), std::string::npos) << frames.back();
+  EXPECT_EQ(frames[2].find("FAULT"), std::string::npos) << "not for the first few";
 }
 
 // Every number goes out with a decimal point, even when the process's locale writes
@@ -423,9 +518,10 @@ TEST(StationTrack, DecimalPointsUnderACommaLocale) {
   TestClock clock(start);
   RecordingDaemon rotator(&clock, true, "min_az=-180.000000\nmax_az=450.000000\nmin_el=0.000000\nmax_el=90.000000\ndone\n");
   RecordingDaemon radio(&clock);
-  // Lines that look like commands are never passed on.
+  // Lines that look like commands are never passed on (names that are no satellite's
+  // are notices on the screen).
   box.Write("station.ini", Links(rotator.Port(), radio.Port()) +
-                               "uplink 435000000\n; P 0 0\npark P 1\noffset \\dump_state 5\noffset F;S 7\n");
+                               "uplink 435000000\n; P 0 0\noffset \\dump_state 5\noffset F;S 7\n");
   clock.hook = [&](long long) {
     if (std::localeconv()->decimal_point[0] != ',') std::setlocale(LC_ALL, comma);
   };
@@ -449,6 +545,7 @@ TEST(StationTrack, DecimalPointsUnderACommaLocale) {
   EXPECT_GT(frequencies, 10);
   // The dump's limits were read with their points too.
   EXPECT_NE(r.out.find("limits az -180 to 450"), std::string::npos);
+  EXPECT_NE(r.out.find("\n station.ini line 7: F;S names no satellite\n"), std::string::npos);
 }
 
 // Daemons that accept the connection and never answer: each is shown as lost after a
@@ -477,7 +574,7 @@ TEST(StationTrack, SilentDaemonsDoNotHoldTheDisplay) {
             std::string::npos)
       << last;
   EXPECT_NE(last.find("radio: lost (127.0.0.1:"), std::string::npos) << last;
-  EXPECT_EQ(Stream(rotator, "P ").size(), 1u) << "one command outstanding";
+  EXPECT_EQ(rotator.Commands().size(), 1u) << "one command outstanding";
   EXPECT_EQ(radio.Commands().size(), 1u);
 }
 
@@ -491,7 +588,7 @@ TEST(StationTrack, AbsentDaemonIsRetriedEveryFiveSeconds) {
   const int port = test::FreePort();
   std::unique_ptr<RecordingDaemon> late;
   clock.hook = [&](long long ms) {
-    if (!late && ms >= (start + 7) * 1000) late = std::make_unique<RecordingDaemon>(&clock, true, "", port);
+    if (!late && ms >= (start + 7) * 1000) late = std::make_unique<RecordingDaemon>(&clock, true, test::kWideDump, port);
   };
   box.Write("station.ini", Links(port, 0) + "azimuth 0-450\nelevation 90\n");
   const Track r = RunTrack(box, clock, 15);
@@ -500,7 +597,8 @@ TEST(StationTrack, AbsentDaemonIsRetriedEveryFiveSeconds) {
   ASSERT_TRUE(late);
   const std::vector<std::string> frames = Frames(r.out);
   ASSERT_EQ(frames.size(), 16u);
-  EXPECT_NE(frames[3].find("\nrotator: not connected (127.0.0.1:" + std::to_string(port) + ")\n"), std::string::npos)
+  EXPECT_NE(frames[3].find("\nrotator: not connected (127.0.0.1:" + std::to_string(port) + "): refused\n"),
+            std::string::npos)
       << frames[3];
   EXPECT_NE(frames[3].find("\nradio: none\n"), std::string::npos);
   const std::vector<RecordingDaemon::Command> got = late->Commands();
@@ -545,8 +643,8 @@ TEST(StationTrack, WithoutStationFileAndDaemonsAPlainLiveDisplay) {
   static const std::regex row(
       R"(^ [ 0-9-]{4} [ 0-9-]{4} [v^] [ 0-9]{6} [ 0-9]{4} [ 0-9+-]{8}  [ 0-9.]{5}   V(  \+  |  -  | ECL | vis ) -LOS- 00:05:21          ISS$)");
   EXPECT_TRUE(std::regex_match(lines[3], row)) << lines[3];
-  EXPECT_EQ(lines[6], "rotator: not connected (127.0.0.1:4533)");
-  EXPECT_EQ(lines[7], "radio: not connected (127.0.0.1:4532)");
+  EXPECT_EQ(lines[6], "rotator: not connected (127.0.0.1:4533): refused");
+  EXPECT_EQ(lines[7], "radio: not connected (127.0.0.1:4532): refused");
 }
 
 // The real dummy daemons through the start of a pass, the rotator daemon killed and
@@ -636,9 +734,429 @@ TEST(StationTrack, PortWhereNothingListens) {
   const std::vector<std::string> frames = Frames(r.out);
   ASSERT_EQ(frames.size(), 13u);
   for (const std::string& f : frames) {
-    EXPECT_NE(f.find("\nrotator: not connected (127.0.0.1:" + std::to_string(rotator) + ")\n"), std::string::npos);
-    EXPECT_NE(f.find("\nradio: not connected (127.0.0.1:" + std::to_string(radio) + ")\n"), std::string::npos);
+    EXPECT_NE(f.find("\nrotator: not connected (127.0.0.1:" + std::to_string(rotator) + "): refused\n"),
+              std::string::npos);
+    EXPECT_NE(f.find("\nradio: not connected (127.0.0.1:" + std::to_string(radio) + "): refused\n"), std::string::npos);
   }
+}
+
+// A key that comes at a chosen instant of real time.
+class KeyAt : public Keyboard {
+ public:
+  explicit KeyAt(std::chrono::steady_clock::time_point at) : at_(at) {}
+  bool KeyWaiting() override { return std::chrono::steady_clock::now() >= at_; }
+  int TakeKey() override { return KeyWaiting() ? 'q' : 0; }
+
+ private:
+  std::chrono::steady_clock::time_point at_;
+};
+
+// Both daemons send "RPRT 0" without pause: the display keeps its second, the key
+// ends it at once, and each link is cut off as flooding and retried (real time).
+TEST(StationTrack, FloodingDaemonsDoNotHoldTheDisplayOrTheKey) {
+  Sandbox box;
+  WriteSample(box);
+  test::OffsetClock clock(kSampleAos + 30);
+  test::FloodingDaemon rotator, radio;
+  box.Write("station.ini", Links(rotator.Port(), radio.Port()) + "azimuth 0-450\nelevation 90\nuplink 435000000\n");
+  State& z = box.Prepare(clock.Now());
+  z.SystemClock = &clock;
+  const auto key = std::chrono::steady_clock::now() + std::chrono::milliseconds(3500);
+  KeyAt keys(key);
+  z.Keys = &keys;
+  char a0[] = "zeq", a1[] = "t", a2[] = "ISS";
+  char* argv[] = {a0, a1, a2, nullptr};
+  ASSERT_EQ(RunProgram(z, 3, argv), 0);
+  const double late = std::chrono::duration<double>(std::chrono::steady_clock::now() - key).count();
+  EXPECT_LT(late, 1.0) << "the key ends the display at once (0.2 s is the aim; the margin is for a loaded machine)";
+  const std::vector<std::string> frames = Frames(box.Output());
+  ASSERT_GE(frames.size(), 3u);
+  for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(FrameTime(frames[i]) - FrameTime(frames[i - 1]), 1) << i;
+  const std::string& last = frames.back();
+  EXPECT_NE(last.find("rotator: lost (127.0.0.1:" + std::to_string(rotator.Port()) + "): floods the link, retrying"),
+            std::string::npos)
+      << last;
+  EXPECT_NE(last.find("radio: lost (127.0.0.1:" + std::to_string(radio.Port()) + "): floods the link, retrying"),
+            std::string::npos)
+      << last;
+  EXPECT_EQ(rotator.Accepted(), 1) << "retried only after its pause";
+}
+
+// A name server that never answers: the display runs meanwhile and says why the
+// rotator is not connected.
+std::atomic<bool> nameServerAnswers{false};
+bool SilentNameServer(const std::string&, int port, std::vector<unsigned char>* address) {
+  while (!nameServerAnswers) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return SystemResolve("127.0.0.1", port, address);
+}
+
+TEST(StationTrack, HostNameLookupDoesNotHoldTheDisplay) {
+  Sandbox box;
+  WriteSample(box);
+  TestClock clock(kSampleAos);
+  nameServerAnswers = false;
+  SetHostResolver(SilentNameServer);
+  box.Write("station.ini", "rotator shack.invalid:4533\nradio none\n");
+  const Track r = RunTrack(box, clock, 12);
+  SetHostResolver(nullptr);
+  nameServerAnswers = true;
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_EQ(frames.size(), 13u);
+  EXPECT_NE(frames[2].find("\nrotator: not connected (shack.invalid:4533): looking up the name\n"), std::string::npos)
+      << frames[2];
+  EXPECT_NE(frames[11].find("\nrotator: not connected (shack.invalid:4533): no answer from the name server\n"),
+            std::string::npos)
+      << frames[11];
+}
+
+// station.ini gives a rotator that turns over (0-360, elevation 180); the real dummy
+// rotator reaches 90 degrees only. The pass is planned within the narrower limits, the
+// screen says so, and the daemon takes every position.
+TEST(StationTrack, StationFileLimitsBeyondTheDaemonsAreNarrowed) {
+  if (!test::OnPath("rotctld")) GTEST_SKIP() << "rotctld not installed";
+  test::DummyDaemon rot("rotctld");
+  ASSERT_TRUE(rot.Running());
+  Sandbox box;
+  WriteSample(box, kSouthQth);
+  const std::time_t start = kNorthAos - 5;
+  TestClock clock(start);
+  box.Write("station.ini", Links(rot.Port(), 0) + "azimuth 0-360\nelevation 180\n");
+  const Track r = RunTrack(box, clock, 60);
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> frames = Frames(r.out);
+  const std::string& last = frames.back();
+  EXPECT_NE(last.find("\n station.ini limits go beyond the rotator's (az -180 to 450, el to 90)\n"), std::string::npos)
+      << last;
+  EXPECT_NE(last.find("limits az 0 to 360, el 0 to 90 (narrower of station.ini and daemon)"), std::string::npos) << last;
+  EXPECT_NE(last.find("  errors 0\n"), std::string::npos) << "no position refused: " << last;
+}
+
+// A state dump that did not come (the daemon went away meanwhile) is asked for again
+// on the next connection; a deadband of 0 sends no position twice.
+TEST(StationTrack, UnansweredDumpIsAskedAgainAndAnUnmovedTargetNotResent) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kSampleAos - 110;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock, true, "min_az=-180.0\nmax_az=450.0\nmin_el=0.0\nmax_el=90.0\ndone\n");
+  rotator.IgnoreDumps(1);
+  box.Write("station.ini", Links(rotator.Port(), 0) + "deadband 0\n");
+  const Track r = RunTrack(box, clock, 100);
+  ASSERT_EQ(r.status, 0);
+  const std::vector<Sent> all = Stream(rotator, "");
+  ASSERT_GE(all.size(), 3u);
+  EXPECT_EQ(all[0], (Sent{start, "\\dump_state"}));
+  EXPECT_EQ(all[1].text, "\\dump_state");
+  EXPECT_EQ(all[1].second, start + LineLink::kRetryMs / 1000) << "on the next connection";
+  // Waiting at the AOS azimuth from two minutes before AOS: one position, once.
+  EXPECT_EQ(Stream(rotator, "P ").size(), 1u);
+  EXPECT_NE(Frames(r.out).back().find("limits az -180 to 450, el 0 to 90 (daemon)"), std::string::npos);
+}
+
+// A geostationary satellite stays up for the whole search: its pass line names the
+// days of AOS and LOS.
+TEST(StationTrack, PassOverDaysNamesTheDays) {
+  Sandbox box;
+  WriteSample(box);
+  box.Write("station.ini", "rotator none\nradio none\n");
+  TestClock clock(kSampleAos);
+  const Track r = RunTrack(box, clock, 1, 0, {"t", "QO-100"});
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_FALSE(frames.empty());
+  static const std::regex line(R"(\n Pass AOS 26 Nov \d\d:\d\d:\d\d LOS 28 Nov \d\d:\d\d:\d\d max el  \d\d\n)");
+  EXPECT_TRUE(std::regex_search(frames.back(), line)) << frames.back();
+}
+
+// Three satellites of the sample whose passes overlap on 26 November: ISS 12:00:57 to
+// 12:07:19, RS30 12:10:11 to 12:31:31 (max el 64), XW-3 12:12:08 to 12:25:06 (max el 78).
+const std::time_t kIssAos = UtcInstant(2026, 11, 26, 12, 0, 57), kIssLos = UtcInstant(2026, 11, 26, 12, 7, 19);
+const std::time_t kRs30Aos = UtcInstant(2026, 11, 26, 12, 10, 11), kRs30Los = UtcInstant(2026, 11, 26, 12, 31, 31);
+const std::time_t kXw3Aos = UtcInstant(2026, 11, 26, 12, 12, 8), kXw3Los = UtcInstant(2026, 11, 26, 12, 25, 6);
+
+int IndexOf(const State& z, const char* name) {
+  for (int i = 0; i <= z.SatelliteLast; ++i)
+    if (std::string(z.SatelliteTable[i].Name) == name) return i;
+  return -1;
+}
+
+// Where the rotator and radio must be for satellite `name` at second t.
+LiveValues LiveOf(State& z, const char* name, std::time_t t) {
+  z.CurrentSatellite = static_cast<int16_t>(IndexOf(z, name));
+  return LiveAtSecond(z, t);
+}
+
+// A session that hands the station on: who has it in each span of the run, and
+// through whose pass the radio is tuned to whose beacon.
+struct Span {
+  const char* satellite;
+  std::time_t from, to;  // [from, to): the live positions of `satellite`
+};
+
+// `waits`: the satellites waited for at their AOS azimuth from two minutes before AOS.
+void CheckSession(State& z, RecordingDaemon& rotator, RecordingDaemon& radio, const std::vector<Span>& spans,
+                  const std::vector<Span>& waits) {
+  for (const Span& w : waits) {
+    const double aosAzimuth = LiveOf(z, w.satellite, w.from).azimuth;
+    bool found = false;
+    for (const Sent& s : Stream(rotator, "P ")) {
+      double az = 0, el = 0;
+      if (s.second == w.from - kParkLeadSeconds && std::sscanf(s.text.c_str(), "P %lf %lf", &az, &el) == 2)
+        found = el == 0 && std::fabs(std::remainder(az - aosAzimuth, 360.0)) < 0.006;
+    }
+    EXPECT_TRUE(found) << "waits at the AOS azimuth of " << w.satellite;
+  }
+  int checked = 0;
+  for (const Sent& s : Stream(rotator, "P ")) {
+    for (const Span& span : spans) {
+      if (s.second < span.from || s.second >= span.to) continue;
+      const LiveValues v = LiveOf(z, span.satellite, s.second);
+      double az = 0, el = 0;
+      ASSERT_EQ(std::sscanf(s.text.c_str(), "P %lf %lf", &az, &el), 2);
+      EXPECT_NEAR(std::remainder(az - v.azimuth, 360.0), 0, 0.006) << span.satellite << " " << s.second;
+      EXPECT_NEAR(el, v.elevation, 0.006) << span.satellite << " " << s.second;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100);
+  int tuned = 0;
+  for (const Sent& s : Stream(radio, "F ")) {
+    for (const Span& span : spans) {
+      if (s.second < span.from || s.second >= span.to) continue;
+      const LiveValues v = LiveOf(z, span.satellite, s.second);
+      const double beacon = z.SatelliteTable[IndexOf(z, span.satellite)].BeaconFrequency;
+      EXPECT_EQ(s.text, FrequencyCommand('F', DownlinkAtGround(beacon, v.rangeRate))) << span.satellite;
+      ++tuned;
+    }
+  }
+  EXPECT_GT(tuned, 50);
+}
+
+// The command line's order is the priority: ISS, then XW-3, which overlaps RS30 and
+// wins it, then RS30 for the rest of its pass after XW-3's LOS.
+TEST(StationSession, HandsOverAtLosByPriority) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kIssAos - 60, end = kRs30Los + 5;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock), radio(&clock);
+  box.Write("station.ini", Links(rotator.Port(), radio.Port()) + "azimuth 0-450\nelevation 90\n");
+  const Track r = RunTrack(box, clock, static_cast<int>(end - start), 0, {"t", "ISS", "XW-3", "RS30"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  State& z = box.Last();
+  CheckSession(z, rotator, radio, {{"ISS", kIssAos, kIssLos}, {"XW-3", kXw3Aos, kXw3Los}, {"RS30", kXw3Los, kRs30Los}},
+               {{"XW-3", kXw3Aos, kXw3Los}});
+  // RS30's own AOS goes by while XW-3 waits for its: nothing is sent for RS30 then.
+  for (const Sent& s : Stream(rotator, "P "))
+    EXPECT_FALSE(s.second >= kIssLos && s.second < kXw3Aos - kParkLeadSeconds) << s.text;
+  // The coming passes on screen, the one served marked.
+  const std::vector<std::string> frames = Frames(r.out);
+  const std::string& first = frames[10];
+  EXPECT_NE(first.find("\n * ISS          prio 1  AOS 26 Nov 12:00:57 LOS 12:07:19 max el  11\n"), std::string::npos)
+      << first;
+  EXPECT_NE(first.find("\n   RS30         prio 3  AOS 26 Nov 12:10:11 LOS 12:31:31 max el  64\n"), std::string::npos);
+  EXPECT_NE(first.find("\n   XW-3         prio 2  AOS 26 Nov 12:12:08 LOS 12:25:06 max el  78\n"), std::string::npos);
+  const std::string& later = frames[kXw3Aos - start];
+  EXPECT_NE(later.find("\n * XW-3 "), std::string::npos) << later;
+  for (const std::string& f : frames)
+    for (const std::string& line : test::Lines(f)) EXPECT_LE(line.size(), 80u) << line;
+}
+
+// station.ini's schedule, two satellites of one priority: the higher pass wins the
+// overlap (XW-3, 78 degrees, over RS30, 64); a name that fits none is a notice.
+TEST(StationSession, ScheduleFromStationFileWithPriorities) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kIssLos + 10, end = kXw3Los + 60;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock), radio(&clock);
+  box.Write("station.ini", Links(rotator.Port(), radio.Port()) +
+                               "azimuth 0-450\nelevation 90\nschedule 2 RS30\nschedule 2 XW-3 # the higher pass\n"
+                               "schedule 1 AO-99\n");
+  const Track r = RunTrack(box, clock, static_cast<int>(end - start), 0, {"t"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  State& z = box.Last();
+  CheckSession(z, rotator, radio, {{"XW-3", kXw3Aos, kXw3Los}, {"RS30", kXw3Los, end}}, {{"XW-3", kXw3Aos, kXw3Los}});
+  for (const Sent& s : Stream(rotator, "P "))
+    EXPECT_FALSE(s.second >= kRs30Aos && s.second < kXw3Aos) << "RS30 lost the overlap: " << s.text;
+  EXPECT_NE(Frames(r.out).back().find("\n station.ini line 7: AO-99 names no satellite\n"), std::string::npos);
+}
+
+// The real dummies across a hand-over: the rotator and the radio end on the second
+// satellite's values.
+TEST(StationSession, RealDummiesFollowTheHandOver) {
+  if (!test::OnPath("rotctld") || !test::OnPath("rigctld")) GTEST_SKIP() << "rotctld/rigctld not installed";
+  test::DummyDaemon rot("rotctld"), rig("rigctld");
+  ASSERT_TRUE(rot.Running());
+  ASSERT_TRUE(rig.Running());
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kXw3Los - 20, end = kXw3Los + 20;
+  TestClock clock(start);
+  box.Write("station.ini", Links(rot.Port(), rig.Port()));
+  const Track r = RunTrack(box, clock, static_cast<int>(end - start), 10, {"t", "XW-3", "RS30"});
+  ASSERT_EQ(r.status, 0);
+  State& z = box.Last();
+  const LiveValues v = LiveOf(z, "RS30", end);
+  std::vector<std::string> p, previous;
+  for (int tries = 0; tries < 80; ++tries) {
+    p = test::Ask(rot.Port(), "p", 2);
+    if (p.size() == 2 && p == previous) break;
+    previous = p;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_NEAR(std::remainder(std::atof(p[0].c_str()) - v.azimuth, 360.0), 0, 1.0);
+  EXPECT_NEAR(std::atof(p[1].c_str()), v.elevation, 1.0);
+  const std::vector<std::string> f = test::Ask(rig.Port(), "f", 1);
+  ASSERT_EQ(f.size(), 1u);
+  const double beacon = z.SatelliteTable[IndexOf(z, "RS30")].BeaconFrequency;
+  EXPECT_NEAR(std::atof(f[0].c_str()), DownlinkAtGround(beacon, v.rangeRate), 10);
+}
+
+// Each satellite's section of station.ini: its frequencies, modes and tone, set when
+// its pass begins (two minutes before AOS), in a session that hands over from XW-3 to
+// RS30 at XW-3's LOS.
+TEST(StationSession, EachSatellitesTransponderWhenItsPassBegins) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kXw3Aos - kParkLeadSeconds - 10, end = kXw3Los + 30;
+  TestClock clock(start);
+  RecordingDaemon radio(&clock);
+  box.Write("station.ini", "rotator none\nradio 127.0.0.1:" + std::to_string(radio.Port()) +
+                               "\n[XW-3]\npassband 145865000-145885000 435160000-435180000\ninverting yes\n"
+                               "downlink mode USB\nuplink mode LSB\n"
+                               "[RS30]\ndownlink 435315000\nuplink 145915000\ndownlink mode FM\nuplink mode FM\nctcss 670\n");
+  const Track r = RunTrack(box, clock, static_cast<int>(end - start), 0, {"t", "XW-3", "RS30"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  State& z = box.Last();
+  const std::vector<Sent> sent = Stream(radio, "");
+  auto at = [&](const std::string& text) {
+    for (size_t i = 0; i < sent.size(); ++i)
+      if (sent[i].text == text) return i;
+    return sent.size();
+  };
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0], (Sent{start, "S 1 VFOB"}));
+  // XW-3: the modes at the start of its pass, before its first frequency.
+  const size_t usb = at("M USB 0");
+  ASSERT_LT(usb, sent.size());
+  EXPECT_EQ(sent[usb].second, kXw3Aos - kParkLeadSeconds);
+  EXPECT_EQ(sent[usb + 1].text, "X LSB 0");
+  const LiveValues x = LiveOf(z, "XW-3", kXw3Aos - kParkLeadSeconds);
+  EXPECT_EQ(sent[usb + 2].text, FrequencyCommand('F', DownlinkAtGround(145875000, x.rangeRate)));
+  EXPECT_EQ(sent[usb + 3].text, FrequencyCommand('I', UplinkAtGround(435170000, x.rangeRate)));
+  // RS30, up at XW-3's LOS: its modes and tone at once, then its frequencies.
+  const size_t fm = at("M FM 0");
+  ASSERT_LT(fm, sent.size());
+  EXPECT_EQ(sent[fm].second, kXw3Los);
+  EXPECT_EQ(sent[fm + 1].text, "X FM 0");
+  EXPECT_EQ(sent[fm + 2].text, "C 670");
+  const LiveValues v = LiveOf(z, "RS30", kXw3Los);
+  EXPECT_EQ(sent[fm + 3].text, FrequencyCommand('F', DownlinkAtGround(435315000, v.rangeRate)));
+  EXPECT_EQ(sent[fm + 4].text, FrequencyCommand('I', UplinkAtGround(145915000, v.rangeRate)));
+}
+
+// A session that begins with a satellite without an uplink asks for split when one
+// with an uplink takes the station.
+TEST(StationSession, SplitWhenTheFirstSatelliteWithAnUplinkComes) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kXw3Los - 20, end = kXw3Los + 10;
+  TestClock clock(start);
+  RecordingDaemon radio(&clock);
+  box.Write("station.ini", "rotator none\nradio 127.0.0.1:" + std::to_string(radio.Port()) +
+                               "\n[RS30]\ndownlink 435315000\nuplink 145915000\n");
+  ASSERT_EQ(RunTrack(box, clock, static_cast<int>(end - start), 0, {"t", "XW-3", "RS30"}).status, 0);
+  const std::vector<Sent> sent = Stream(radio, "");
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0].text[0], 'F') << "no split for XW-3";
+  size_t split = 0;
+  while (split < sent.size() && sent[split].text != "S 1 VFOB") ++split;
+  ASSERT_LT(split + 1, sent.size());
+  EXPECT_EQ(sent[split].second, kXw3Los);
+  EXPECT_EQ(sent[split + 1].text.compare(0, 2, "F "), 0);
+}
+
+// The uplink on a radio of its own (a second daemon), or on one radio's second VFO in
+// the daemon's VFO mode: against the real dummies, each ends on its link's frequency.
+TEST(StationTrack, UplinkRadioOrSecondVfoOnTheRealDummies) {
+  if (!test::OnPath("rigctld")) GTEST_SKIP() << "rigctld not installed";
+  for (const bool vfo : {false, true}) {
+    SCOPED_TRACE(vfo ? "VFO mode" : "two radios");
+    test::DummyDaemon down("rigctld", vfo ? std::vector<std::string>{"-o"} : std::vector<std::string>{});
+    test::DummyDaemon up("rigctld");
+    ASSERT_TRUE(down.Running());
+    ASSERT_TRUE(up.Running());
+    Sandbox box;
+    WriteSample(box);
+    const std::time_t start = kSampleAos + 20, end = kSampleAos + 40;
+    TestClock clock(start);
+    box.Write("station.ini", "rotator none\nradio 127.0.0.1:" + std::to_string(down.Port()) + "\n" +
+                                 (vfo ? "vfo VFOA VFOB\n" : "uplink radio 127.0.0.1:" + std::to_string(up.Port()) + "\n") +
+                                 "uplink 435000000\ndownlink mode USB\nuplink mode LSB\n");
+    const Track r = RunTrack(box, clock, static_cast<int>(end - start), 10);
+    ASSERT_EQ(r.status, 0);
+    State& z = box.Last();
+    const LiveValues v = LiveAtSecond(z, end);
+    const std::string downVfo = vfo ? " VFOA" : "", upVfo = vfo ? " VFOB" : "";
+    const int upPort = vfo ? down.Port() : up.Port();
+    std::vector<std::string> f, i, m, n;
+    for (int tries = 0; tries < 5 && (f.size() != 1 || i.size() != 1 || m.size() != 2 || n.size() != 2); ++tries) {
+      f = test::Ask(down.Port(), "f" + downVfo, 1);
+      i = test::Ask(upPort, "f" + upVfo, 1);
+      m = test::Ask(down.Port(), "m" + downVfo, 2);
+      n = test::Ask(upPort, "m" + upVfo, 2);
+    }
+    ASSERT_EQ(f.size(), 1u);
+    ASSERT_EQ(i.size(), 1u);
+    EXPECT_NEAR(std::atof(f[0].c_str()), DownlinkAtGround(145.8e6, v.rangeRate), 10);
+    EXPECT_NEAR(std::atof(i[0].c_str()), UplinkAtGround(435.0e6, v.rangeRate), 10);
+    ASSERT_EQ(m.size(), 2u);
+    ASSERT_EQ(n.size(), 2u);
+    EXPECT_EQ(m[0], "USB");
+    EXPECT_EQ(n[0], "LSB");
+    const std::string last = Frames(r.out).back();
+    EXPECT_NE(last.find(vfo ? "  (VFOA, VFOB)\n" : "\nuplink radio: connected (127.0.0.1:"), std::string::npos) << last;
+    EXPECT_NE(last.find("\nradio: connected (127.0.0.1:" + std::to_string(down.Port()) + ")  errors 0\n"),
+              std::string::npos)
+        << "every command taken: " << last;
+    if (!vfo) {
+      EXPECT_NE(last.find("\nuplink radio: connected (127.0.0.1:" + std::to_string(up.Port()) + ")  errors 0\n"),
+                std::string::npos)
+          << last;
+    }
+  }
+}
+
+// Every line of the screen fits 80 columns, with long host names, a refusing rotator,
+// an uplink radio, notices and a session.
+bool NoSuchHost(const std::string&, int, std::vector<unsigned char>*) { return false; }
+
+TEST(StationTrack, EveryLineFitsEightyColumns) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kXw3Aos + 30;
+  TestClock clock(start);
+  RecordingDaemon rotator(&clock, true, test::kWideDump, 0, -11);
+  SetHostResolver(NoSuchHost);
+  const std::string longHost(60, 'h');
+  box.Write("station.ini", "rotator 127.0.0.1:" + std::to_string(rotator.Port()) + "\nradio " + longHost +
+                               ".example:4532\nuplink radio " + longHost + ".example:4533\nuplink 435000000\n"
+                               "offset A SATELLITE NAME THAT IS LONG 5\nazimuth 0-360\nelevation 180\ndeadband 0\n");
+  const Track r = RunTrack(box, clock, 25, 0, {"t", "XW-3", "RS30", "ISS", "AO-07"});
+  SetHostResolver(nullptr);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_EQ(frames.size(), 26u);
+  EXPECT_NE(frames.back().find("FAULT"), std::string::npos) << frames.back();
+  EXPECT_NE(frames.back().find("\nradio: not connected (hhhhhhhhhhhhhhhhhhhhhhhh...:4532): unknown host"),
+            std::string::npos)
+      << frames.back();
+  EXPECT_EQ(frames.back().find("STALLED"), std::string::npos) << "refused positions are not awaited";
+  for (const std::string& f : frames)
+    for (const std::string& line : test::Lines(f)) EXPECT_LE(line.size(), 80u) << line;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// station.ini that is not a text of lines: a NUL that would cut a line short, a file
-// that cannot be read.
+// station.ini that cannot be read at all (a line with a NUL is one of the unreadable
+// lines of the loader's tests).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,18 +12,6 @@ namespace zeq {
 namespace {
 
 using test::Sandbox;
-
-TEST(StationFaults, LineWithANulIsPassedOverWithItsNumber) {
-  Sandbox box;
-  box.Write("station.ini", std::string("radio none\noffset ISS 10") + '\0' + "00\nstep 20\n");
-  State& z = box.Prepare(0);
-  StationConfig c;
-  LoadStation(z, c);
-  EXPECT_EQ(box.Output(), " Line 2 of " + box.DataDir() + "station.ini not understood, passed over\n");
-  EXPECT_TRUE(c.offsets.empty()) << "the part before the NUL is not taken";
-  EXPECT_FALSE(c.radioOn);
-  EXPECT_DOUBLE_EQ(c.step, 20);
-}
 
 TEST(StationFaults, DirectoryInItsPlaceStopsTheRun) {
   Sandbox box;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/harness.h"
 
@@ -23,7 +24,7 @@ TEST(LoadStation, MissingFileGivesTheStandardLocalDaemons) {
   EXPECT_FALSE(c.azimuthGiven);
   EXPECT_DOUBLE_EQ(c.deadband, 0.5);
   EXPECT_DOUBLE_EQ(c.step, 10);
-  EXPECT_TRUE(c.downlinkDoppler);
+  EXPECT_TRUE(c.link.downlinkDoppler);
   EXPECT_EQ(box.Output(), "");
 }
 
@@ -36,16 +37,17 @@ TEST(LoadStation, ReadsEveryKeyword) {
             "\n"
             "azimuth -180-180\n"
             "elevation 180\n"
-            "deadband 1.5\n"
-            "step 25\n"
+            "deadband 1.5 # degrees\n"
+            "step 25\t; Hz\n"
             "downlink 145825000\n"
             "uplink 435100000\n"
             "inverting yes\n"
             "downlink doppler off\n"
             "uplink doppler on\n"
-            "offset ISS -1200\n"
-            "offset AO-7 300\n"
-            "park 180 90\n");
+            "offset ISS (ZARYA) -1200\n"
+            "offset \"OSCAR 7 (AO-7)\" 300 # the transponder's own offset\n"
+            "park 180 90 ;rest\n"
+            "  # an indented comment\n");
   State& z = box.Prepare(0);
   StationConfig c;
   LoadStation(z, c);
@@ -60,43 +62,109 @@ TEST(LoadStation, ReadsEveryKeyword) {
   EXPECT_DOUBLE_EQ(c.maxElevation, 180);
   EXPECT_DOUBLE_EQ(c.deadband, 1.5);
   EXPECT_DOUBLE_EQ(c.step, 25);
-  EXPECT_DOUBLE_EQ(c.downlink, 145825000);
-  EXPECT_DOUBLE_EQ(c.uplink, 435100000);
-  EXPECT_TRUE(c.inverting);
-  EXPECT_FALSE(c.downlinkDoppler);
-  EXPECT_TRUE(c.uplinkDoppler);
-  EXPECT_DOUBLE_EQ(SatelliteOffset(c, "iss"), -1200);
-  EXPECT_DOUBLE_EQ(SatelliteOffset(c, "AO-7"), 300);
-  EXPECT_DOUBLE_EQ(SatelliteOffset(c, "AO-73"), 0) << "the whole name";
+  EXPECT_DOUBLE_EQ(c.link.downlink, 145825000);
+  EXPECT_DOUBLE_EQ(c.link.uplink, 435100000);
+  EXPECT_TRUE(c.link.inverting);
+  EXPECT_FALSE(c.link.downlinkDoppler);
+  EXPECT_TRUE(c.link.uplinkDoppler);
+  ASSERT_EQ(c.offsets.size(), 2u);
+  EXPECT_EQ(c.offsets[0].satellite, "ISS (ZARYA)");
+  EXPECT_DOUBLE_EQ(c.offsets[0].hz, -1200);
+  EXPECT_EQ(c.offsets[1].satellite, "OSCAR 7 (AO-7)");
+  EXPECT_DOUBLE_EQ(c.offsets[1].hz, 300);
+  EXPECT_EQ(c.offsets[1].line, 15);
   EXPECT_TRUE(c.parkGiven);
   EXPECT_DOUBLE_EQ(c.parkAzimuth, 180);
   EXPECT_DOUBLE_EQ(c.parkElevation, 90);
 }
 
-// Lines that cannot be read get a notice with their number and are passed over; the
-// lines around them are still read.
-TEST(LoadStation, UnreadableLinesArePassedOverWithTheirNumbers) {
+// A section per satellite: its transponder starts as the lines before the first
+// section give it; a passband places the downlink at its middle and the uplink where
+// the transponder maps it; sections go by the name rule.
+TEST(LoadStation, SatelliteSectionsGiveEachItsTransponder) {
   Sandbox box;
   box.Write("station.ini",
-            "deadband 2\n"
-            "antenna yagi\n"
-            "step ten\n"
-            "park 90\n"
-            "inverting maybe\n"
-            "downlink doppler sometimes\n"
-            "azimuth 0-\n"
-            "rotator\n"
-            "step 20\n");
+            "uplink doppler off\n"
+            "downlink mode USB\n"
+            "vfo Main sub\n"
+            "[AO-7]  # mode B\n"
+            "inverting yes\n"
+            "passband 145925000-145975000 432125000-432175000\n"
+            "uplink mode lsb\n"
+            "[ ISS (ZARYA) ]\n"
+            "downlink 145800000\n"
+            "uplink 145990000\n"
+            "downlink mode FM\n"
+            "uplink mode FM\n"
+            "ctcss 670\n"
+            "[SO-50]\n"
+            "passband 436780000-436800000 145840000-145860000\n");
   State& z = box.Prepare(0);
   StationConfig c;
   LoadStation(z, c);
-  const std::string path = box.DataDir() + "station.ini";
-  std::string expected;
-  for (int line = 2; line <= 8; ++line) expected += " Line " + std::to_string(line) + " of " + path + " not understood, passed over\n";
-  EXPECT_EQ(box.Output(), expected);
-  EXPECT_DOUBLE_EQ(c.deadband, 2);
-  EXPECT_DOUBLE_EQ(c.step, 20);
-  EXPECT_FALSE(c.parkGiven);
+  EXPECT_EQ(c.radioSetup, RadioSetup::Vfo);
+  EXPECT_EQ(c.downlinkVfo, "Main");
+  EXPECT_EQ(c.uplinkVfo, "Sub");
+  z.SatelliteLast = -1;
+  for (const char* name : {"ISS (ZARYA)", "OSCAR 7 (AO-7)", "SAUDISAT 1C (SO-50)", "FUNCUBE-1 (AO-73)"})
+    std::snprintf(z.SatelliteTable[++z.SatelliteLast].Name, kNameRoom, "%s", name);
+  const Transponder& ao7 = TransponderOf(z, c, 1);
+  EXPECT_DOUBLE_EQ(ao7.downlink, 145950000);
+  EXPECT_DOUBLE_EQ(ao7.uplink, 432150000) << "the middle of an inverting band maps to the middle";
+  EXPECT_TRUE(ao7.inverting);
+  EXPECT_FALSE(ao7.uplinkDoppler) << "from the lines before the first section";
+  EXPECT_EQ(ao7.downlinkMode, "USB");
+  EXPECT_EQ(ao7.uplinkMode, "LSB");
+  const Transponder& iss = TransponderOf(z, c, 0);
+  EXPECT_DOUBLE_EQ(iss.uplink, 145990000);
+  EXPECT_EQ(iss.downlinkMode, "FM");
+  EXPECT_EQ(iss.ctcss, 670);
+  const Transponder& so50 = TransponderOf(z, c, 2);
+  EXPECT_DOUBLE_EQ(so50.downlink, 436790000);
+  EXPECT_DOUBLE_EQ(so50.uplink, 145850000) << "non-inverting: the same place in the band";
+  EXPECT_EQ(&TransponderOf(z, c, 3), &c.link) << "no section: the common one";
+  EXPECT_TRUE(StationNameNotices(z, c).empty());
+}
+
+// A line that cannot be read stops the run before the display, naming it: the setting
+// would otherwise silently keep its default.
+TEST(LoadStation, UnreadableLineStopsNamingIt) {
+  for (const std::string& line : std::vector<std::string>{"antenna yagi", "step ten", "park 90", "park P 1", "inverting maybe", "downlink doppler sometimes", "azimuth 0-",
+        "deadband 1# no blank before the comment", "offset 500", "offset ISS", "offset \"ISS 500",
+        std::string("offset ISS 10") + '\0' + "00", std::string(300, 'x')}) {
+    SCOPED_TRACE(line);
+    Sandbox box;
+    box.Write("station.ini", "deadband 2\n" + line + "\nstep 20\n");
+    State& z = box.Prepare(0);
+    StationConfig c;
+    EXPECT_EQ(test::FatalMessage([&] { LoadStation(z, c); }),
+              " Line 2 of " + box.DataDir() + "station.ini not understood\n");
+  }
+}
+
+// Offsets name satellites as the rest of the program does: the whole name, the
+// designator, then the beginning; a name that fits no loaded satellite, or several,
+// is a notice.
+TEST(LoadStation, OffsetNamesGoThroughTheNameRule) {
+  Sandbox box;
+  box.Write("station.ini",
+            "offset AO-7 -800\n"
+            "offset ISS 500\n"
+            "offset \"FUNCUBE-1 (AO-73)\" 120\n"
+            "offset AO-99 5\n"
+            "offset O 7\n");
+  State& z = box.Prepare(0);
+  StationConfig c;
+  LoadStation(z, c);
+  z.SatelliteLast = -1;
+  for (const char* name : {"ISS (ZARYA)", "OSCAR 7 (AO-7)", "FUNCUBE-1 (AO-73)", "OSCAR 10"})
+    std::snprintf(z.SatelliteTable[++z.SatelliteLast].Name, kNameRoom, "%s", name);
+  EXPECT_DOUBLE_EQ(SatelliteOffset(z, c, 0), 500);
+  EXPECT_DOUBLE_EQ(SatelliteOffset(z, c, 1), -800);
+  EXPECT_DOUBLE_EQ(SatelliteOffset(z, c, 2), 120);
+  EXPECT_DOUBLE_EQ(SatelliteOffset(z, c, 3), 0);
+  EXPECT_EQ(StationNameNotices(z, c), (std::vector<std::string>{"station.ini line 4: AO-99 names no satellite",
+                                                                "station.ini line 5: O fits several satellites"}));
 }
 
 // An address that is not host:port, or a value out of its range, stops with one line.
@@ -106,6 +174,7 @@ TEST(LoadStation, BadAddressOrLimitStopsNamingTheLine) {
     const char* wanted;
   } cases[] = {
       {"rotator 127.0.0.1", "host:port (a port from 1 to 65535), or none"},
+      {"rotator 127.0.0.1 4533", "host:port (a port from 1 to 65535), or none"},
       {"radio localhost:99999", "host:port (a port from 1 to 65535), or none"},
       {"rotator host;reboot:4533", "host:port (a port from 1 to 65535), or none"},
       {"azimuth 0-300", "an azimuth range MIN-MAX, MIN from -180 to 0 and MAX from MIN+360 to 540 (degrees)"},
@@ -114,7 +183,14 @@ TEST(LoadStation, BadAddressOrLimitStopsNamingTheLine) {
       {"elevation 181", "an elevation maximum from 90 to 180 (degrees)"},
       {"deadband -1", "a deadband from 0 to 10 (degrees)"},
       {"step 0", "a frequency step from 1 to 100000 (Hz)"},
-      {"downlink 12", "a frequency from 100000 to 300000000000 (Hz), or doppler on or off"},
+      {"downlink 12", "a frequency from 100000 to 300000000000 (Hz), doppler on or off, or mode M"},
+      {"uplink mode QPSK", "a mode: USB, LSB, CW, CWR, AM, FM, FMN, WFM, RTTY, RTTYR, PKTUSB, PKTLSB, PKTFM or DSB"},
+      {"ctcss 67", "a CTCSS tone in tenths of Hz, from 670 to 2541 (670: 67.0 Hz)"},
+      {"passband 145975000-145925000 432125000-432175000",
+       "two bands DLOW-DHIGH ULOW-UHIGH, each LOW below HIGH, from 100000 to 300000000000 (Hz)"},
+      {"vfo VFOA VFOA", "two VFOs of VFOA, VFOB, Main, Sub, MainA, MainB, SubA, SubB, and no uplink radio"},
+      {"uplink radio 127.0.0.1", "host:port (a port from 1 to 65535) of the uplink radio, and no vfo pair"},
+      {"[ISS]\nstep 20", "before the first [satellite] section"},
       {"offset ISS 20000000", "a satellite name and an offset from -10000000 to 10000000 (Hz)"},
       {"park 90 -5", "a park azimuth from -180 to 540 and elevation from 0 to 180 (degrees)"},
   };
@@ -124,8 +200,10 @@ TEST(LoadStation, BadAddressOrLimitStopsNamingTheLine) {
     box.Write("station.ini", std::string("deadband 1\n") + c.line + "\n");
     State& z = box.Prepare(0);
     StationConfig config;
-    EXPECT_EQ(test::FatalMessage([&] { LoadStation(z, config); }),
-              " Line 2 of " + box.DataDir() + "station.ini must be " + c.wanted + "\n");
+    const std::string message = test::FatalMessage([&] { LoadStation(z, config); });
+    EXPECT_NE(message.find(" of " + box.DataDir() + "station.ini must be " + std::string(c.wanted) + "\n"),
+              std::string::npos)
+        << message;
   }
 }
 

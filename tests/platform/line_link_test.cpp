@@ -2,12 +2,88 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/support/daemons.h"
 
 namespace zeq {
 namespace {
+
+// Resolvers standing in for a name server: one that fails the first lookup and then
+// finds loopback, and one that answers only once the test lets it.
+std::atomic<int> lookups{0};
+std::atomic<bool> answerNow{false};
+bool FailsOnce(const std::string&, int port, std::vector<unsigned char>* address) {
+  if (lookups++ == 0) return false;
+  return SystemResolve("127.0.0.1", port, address);
+}
+bool NeverAnswers(const std::string&, int port, std::vector<unsigned char>* address) {
+  ++lookups;
+  while (!answerNow) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return SystemResolve("127.0.0.1", port, address);
+}
+struct ResolverInPlace {
+  explicit ResolverInPlace(HostResolver r) {
+    lookups = 0;
+    answerNow = false;
+    SetHostResolver(r);
+  }
+  ~ResolverInPlace() {
+    SetHostResolver(nullptr);
+    answerNow = true;
+  }
+};
+
+// Serves the link until `done` holds or 2 s of real time have passed, at time `now`.
+template <typename Done>
+void ServeUntil(LineLink& link, long long now, Done done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!done() && std::chrono::steady_clock::now() < until) {
+    link.Service(now);
+    pollfd p{};
+    if (link.Watch(&p)) poll(&p, 1, 10);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// A name is looked up without holding the caller; one that fails says so and is looked
+// up again at the next attempt, which then connects.
+TEST(LineLinkLookup, FailedNameIsShownAndLookedUpAgain) {
+  ResolverInPlace in(FailsOnce);
+  test::TestClock clock(0);
+  test::RecordingDaemon daemon(&clock);
+  LineLink link;
+  link.Open({"shack.invalid", daemon.Port()}, 0);
+  ServeUntil(link, 0, [&] { return *link.Problem() && std::string(link.Problem()) != "looking up the name"; });
+  EXPECT_EQ(link.Status(), LineLink::Shown::NotConnected);
+  EXPECT_STREQ(link.Problem(), "unknown host");
+  link.Service(LineLink::kRetryMs - 1);
+  EXPECT_EQ(lookups, 1);
+  ServeUntil(link, LineLink::kRetryMs, [&] { return link.Idle(); });
+  EXPECT_EQ(lookups, 2);
+  EXPECT_TRUE(link.Idle());
+  EXPECT_TRUE(link.TakeConnected());
+}
+
+TEST(LineLinkLookup, NameServerThatNeverAnswersIsGivenUp) {
+  ResolverInPlace in(NeverAnswers);
+  LineLink link;
+  link.Open({"shack.invalid", 4533}, 0);
+  const auto began = std::chrono::steady_clock::now();
+  link.Service(0);
+  link.Service(LineLink::kLookupLimitMs - 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1)) << "no call waits for the lookup";
+  EXPECT_EQ(link.Status(), LineLink::Shown::NotConnected);
+  EXPECT_STREQ(link.Problem(), "looking up the name");
+  link.Service(LineLink::kLookupLimitMs);
+  EXPECT_STREQ(link.Problem(), "no answer from the name server");
+  link.Service(LineLink::kLookupLimitMs + LineLink::kRetryMs);
+  ServeUntil(link, LineLink::kLookupLimitMs + LineLink::kRetryMs, [&] { return lookups == 2; });
+  EXPECT_EQ(lookups, 2) << "tried again";
+}
 
 TEST(ParseEndpoint, TakesHostAndPortOnly) {
   struct Case {
@@ -19,6 +95,10 @@ TEST(ParseEndpoint, TakesHostAndPortOnly) {
       {"127.0.0.1:4533", true, "127.0.0.1", 4533},
       {"shack-pi.local:4532", true, "shack-pi.local", 4532},
       {"[::1]:4533", true, "::1", 4533},
+      {"[fe80::1%lo]:4533", true, "fe80::1%lo", 4533},
+      {"[fe80::1%]:4533", false, "", 0},
+      {"[%lo]:4533", false, "", 0},
+      {"[fe80::1%l o]:4533", false, "", 0},
       {"localhost:65535", true, "localhost", 65535},
       {"localhost:0", false, "", 0},
       {"localhost:65536", false, "", 0},
@@ -94,7 +174,7 @@ TEST(LineLink, RefusedConnectionIsNotConnectedAndRetriedEveryFiveSeconds) {
   EXPECT_STREQ(link.Problem(), "refused");
   EXPECT_FALSE(link.Send("p", ReplyForm::Values, 2, 0));
   test::TestClock clock(0);
-  test::RecordingDaemon late(&clock, true, "", port);
+  test::RecordingDaemon late(&clock, true, test::kWideDump, port);
   link.Service(LineLink::kRetryMs - 1);
   EXPECT_FALSE(link.Watch(&p));
   EXPECT_FALSE(link.Idle());

@@ -148,6 +148,34 @@ TEST(LimitsFromDump, TakesUsableLimitsOnly) {
   EXPECT_EQ(kept.maxAzimuth, 360);
 }
 
+// station.ini's limits against the daemon's: within them they hold; beyond them the
+// narrower (never a range short of a whole turn).
+TEST(NarrowerLimits, StationFileWithinTheDaemonOrTheNarrower) {
+  struct Case {
+    const char* name;
+    RotatorLimits ini;
+    bool azimuth, elevation;
+    RotatorLimits daemon, planned;
+    bool beyond;
+  } cases[] = {
+      {"NothingGiven", {0, 360, 0, 90}, false, false, {-180, 450, 0, 90}, {-180, 450, 0, 90}, false},
+      {"Within", {0, 360, 0, 90}, true, true, {-180, 450, 0, 90}, {0, 360, 0, 90}, false},
+      {"TurnsOverOnANinetyDegreeRotator", {0, 360, 0, 180}, true, true, {-180, 450, 0, 90}, {0, 360, 0, 90}, true},
+      {"OverlapTheDaemonLacks", {0, 450, 0, 90}, true, false, {-180, 180, 0, 90}, {-180, 180, 0, 90}, true},
+      {"CommonPartAWholeTurn", {-180, 450, 0, 90}, true, false, {0, 450, -5, 90}, {0, 450, -5, 90}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool beyond = !c.beyond;
+    const RotatorLimits l = NarrowerLimits(c.ini, c.azimuth, c.elevation, c.daemon, &beyond);
+    EXPECT_EQ(beyond, c.beyond);
+    EXPECT_EQ(l.minAzimuth, c.planned.minAzimuth);
+    EXPECT_EQ(l.maxAzimuth, c.planned.maxAzimuth);
+    EXPECT_EQ(l.minElevation, c.planned.minElevation);
+    EXPECT_EQ(l.maxElevation, c.planned.maxElevation);
+  }
+}
+
 // The pass search on the sample station and its mask, against the live values second
 // by second.
 TEST(FindMaskPass, BoundsAreTheSecondsAboveTheMask) {

@@ -285,20 +285,19 @@ const BadCase kCases[] = {
      nullptr, 0},
     // Without read permission but searchable: files are opened by name, as always.
     {"DataVariableNotListable", {"a"}, "", 0, "", nullptr, DataVariable(""), false, "zeq", kTableHeader, 0311},
-    // station.ini for t: a line it cannot read is passed over with its number, a wrong
-    // address, a value out of range or a file that cannot be read stops the run.
-    {"StationLineNotUnderstood", {"t", "ISS"}, "", 0, "", StationFile("frobnicate 3\n"), KeyAfterAFrame, false,
-     nullptr, "station.ini not understood, passed over\n"},
+    // station.ini for t: a line it cannot read, a wrong address, a value out of range
+    // or a file that cannot be read stops the run before the display.
+    {"StationLineNotUnderstood", {"t", "ISS"}, "", 255, "station.ini not understood\n", StationFile("frobnicate 3\n"),
+     KeyAfterAFrame},
     {"StationAddressNotHostPort", {"t", "ISS"}, "", 255, "station.ini must be host:port (a port from 1 to 65535), or none\n",
      StationFile("rotator 127.0.0.1:99999\n"), KeyAfterAFrame},
     {"StationLimitOutOfRange", {"t", "ISS"}, "", 255, "station.ini must be a deadband from 0 to 10 (degrees)\n",
      StationFile("deadband 11\n"), KeyAfterAFrame},
-    {"StationBinaryLine", {"t", "ISS"}, "", 0, "", StationFile(kBinary), KeyAfterAFrame, false, nullptr,
-     "station.ini not understood, passed over\n"},
-    {"StationNulCutsALine", {"t", "ISS"}, "", 0, "", StationFile(std::string("offset ISS 10\0" "00\n", 17)),
-     KeyAfterAFrame, false, nullptr, "station.ini not understood, passed over\n"},
-    {"StationOverlongLine", {"t", "ISS"}, "", 0, "", StationFile("park 1" + std::string(100000, '0') + "\n"),
-     KeyAfterAFrame, false, nullptr, "station.ini not understood, passed over\n"},
+    {"StationBinaryLine", {"t", "ISS"}, "", 255, "station.ini not understood\n", StationFile(kBinary), KeyAfterAFrame},
+    {"StationNulCutsALine", {"t", "ISS"}, "", 255, "station.ini not understood\n",
+     StationFile(std::string("offset ISS 10\0" "00\n", 17)), KeyAfterAFrame},
+    {"StationOverlongLine", {"t", "ISS"}, "", 255, "station.ini not understood\n",
+     StationFile("park 1" + std::string(100000, '0') + "\n"), KeyAfterAFrame},
     {"StationFileIsADirectory", {"t", "ISS"}, "", 255, "station.ini: Is a directory\n",
      [](Sandbox& b) { std::filesystem::create_directory(b.DataDir() + "station.ini"); }, KeyAfterAFrame, false,
      nullptr, " Cant read "},

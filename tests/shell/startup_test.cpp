@@ -56,8 +56,8 @@ std::string HelpPages(bool signedAzimuth, bool plot, bool groundTrace) {
                   "           update rate in seconds (default is 1 second)\n"
                   "  s....Same as option R but uses a selected set of satellites\n"
                   "  S....Selects satellites for option s\n"
-                  "  t....Track one satellite with the rotator and radio daemons, additional parameters\n"
-                  "           satellite name and update rate in seconds (default is 1 second)\n"
+                  "  t....Track satellites with the rotator and radio daemons, additional parameters\n"
+                  "           satellite names and update rate in seconds (default is 1 second)\n"
                   "  u....Update the elements from downloaded files (zeq u [-a] file...)\n"
                   "\n"
                   " Press ENTER to continue\n" +

@@ -14,8 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +48,22 @@ inline int FreePort() {
     port = ntohs(a.sin_port);
   close(fd);
   return port;
+}
+
+// A socket listening on loopback at `port` (0: a free one); the port in *bound.
+inline int ListenLoopback(int port, int* bound) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  socklen_t length = sizeof a;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd, 8) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+    *bound = ntohs(a.sin_port);
+  return fd;
 }
 
 inline int ConnectLoopback(int port) {
@@ -111,7 +130,11 @@ inline bool OnPath(const char* program) {
 // One of the dummy daemons: `program -m 1 -T 127.0.0.1 -t PORT`, output thrown away.
 class DummyDaemon {
  public:
-  explicit DummyDaemon(const char* program) : program_(program), port_(FreePort()) { Start(); }
+  // `more`: further words for the daemon ("-o", its VFO mode).
+  explicit DummyDaemon(const char* program, std::vector<std::string> more = {})
+      : program_(program), more_(std::move(more)), port_(FreePort()) {
+    Start();
+  }
   ~DummyDaemon() { Kill(); }
   DummyDaemon(const DummyDaemon&) = delete;
   DummyDaemon& operator=(const DummyDaemon&) = delete;
@@ -119,10 +142,34 @@ class DummyDaemon {
   int Port() const { return port_; }
   bool Running() const { return pid_ > 0; }
 
-  // Starts the daemon and waits (at most 5 s) until it takes connections.
+  // Starts the daemon and waits (at most 5 s) until it takes connections. Another
+  // process may have taken the free port in the meantime (tests run side by side):
+  // the daemon then ends at once, and a first start tries again on another port.
   bool Start() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      if (StartOnPort()) {
+        everUp_ = true;
+        return true;
+      }
+      Kill();
+      if (everUp_) return false;  // a restart keeps its port
+      port_ = FreePort();
+    }
+    return false;
+  }
+
+  void Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  bool StartOnPort() {
     const std::string port = std::to_string(port_);
     std::vector<std::string> args{program_, "-m", "1", "-T", "127.0.0.1", "-t", port};
+    args.insert(args.end(), more_.begin(), more_.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -140,24 +187,26 @@ class DummyDaemon {
       const int fd = ConnectLoopback(port_);
       if (fd >= 0) {
         close(fd);
-        return true;
+        // The one that answered is ours only if ours is still running.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (waitpid(pid_, nullptr, WNOHANG) != pid_) return true;
+        pid_ = -1;  // it could not listen: another process has the port
+        return false;
+      }
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;  // it could not listen
+        return false;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
   }
 
-  void Kill() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
   std::string program_;
+  std::vector<std::string> more_;
   int port_;
   pid_t pid_ = -1;
+  bool everUp_ = false;
 };
 
 // A clock of the test: calendar milliseconds that move only with the pauses of the
@@ -188,8 +237,14 @@ class OffsetClock : public SystemClock {
   long long offsetMs_;
 };
 
+// A rotator's state dump with limits wider than any station.ini gives: station.ini's
+// own limits hold against it.
+constexpr const char* kWideDump =
+    "1\n1\nmin_az=-180.000000\nmax_az=540.000000\nmin_el=0.000000\nmax_el=180.000000\nrot_type=AzEl\ndone\n";
+
 // Speaks the rotator and radio protocols on a free loopback port and writes down
-// every command line with the time of `clock`, one connection at a time.
+// every command line with the time of `clock`, one connection at a time. `dump` is the
+// reply to "\dump_state" ("": none, as from a daemon that does not know it).
 class RecordingDaemon {
  public:
   struct Command {
@@ -198,19 +253,9 @@ class RecordingDaemon {
   };
 
   // refuse: when not 0, every setting is answered "RPRT refuse".
-  RecordingDaemon(Clock* clock, bool answers = true, std::string dump = "", int port = 0, int refuse = 0)
+  RecordingDaemon(Clock* clock, bool answers = true, std::string dump = kWideDump, int port = 0, int refuse = 0)
       : clock_(clock), answers_(answers), dump_(std::move(dump)), refuse_(refuse) {
-    listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int one = 1;
-    setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    socklen_t length = sizeof a;
-    if (bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(listen_, 4) == 0 &&
-        getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-      port_ = ntohs(a.sin_port);
+    listen_ = ListenLoopback(port, &port_);
     thread_ = std::thread([this] { Serve(); });
   }
   ~RecordingDaemon() {
@@ -236,6 +281,16 @@ class RecordingDaemon {
   long long Frequency() {
     std::lock_guard<std::mutex> lock(mutex_);
     return frequency_;
+  }
+  // A rotator that takes every position and never moves from where it is.
+  void Stick() { stuck_ = true; }
+  // The first `count` state dumps asked for get no reply: the daemon closes the
+  // connection instead.
+  void IgnoreDumps(int count) { dumpsIgnored_ = count; }
+  // A rig that tunes in steps of `hz`: each frequency set is rounded to the nearest one.
+  void SetResolution(long long hz) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    resolution_ = hz;
   }
 
  private:
@@ -272,6 +327,13 @@ class RecordingDaemon {
         const std::string reply = Answer(partial);
         if (answers_ && !reply.empty()) send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
         partial.clear();
+        if (closeNow_) {
+          closeNow_ = false;
+          close(client);
+          client = -1;
+          connected_ = false;
+          break;
+        }
       }
     }
     if (client >= 0) close(client);
@@ -295,18 +357,26 @@ class RecordingDaemon {
       if (blank == std::string::npos || !Number(line.substr(2, blank - 2).c_str(), &a) ||
           !Number(line.c_str() + blank + 1, &b))
         return "RPRT -1\n";
-      az_ = a;
-      el_ = b;
+      if (!stuck_) {
+        az_ = a;
+        el_ = b;
+      }
       return "RPRT 0\n";
     }
     if (line == "p") {
       std::snprintf(buf, sizeof buf, "%.2f\n%.2f\n", az_, el_);
       return buf;
     }
-    if (line == "\\dump_state") return dump_;
+    if (line == "\\dump_state") {
+      if (dumpsIgnored_-- <= 0) return dump_;
+      closeNow_ = true;
+      return "";
+    }
+    if (line.compare(0, 2, "M ") == 0 || line.compare(0, 2, "X ") == 0 || line.compare(0, 2, "C ") == 0)
+      return "RPRT 0\n";
     if (line.compare(0, 2, "F ") == 0 || line.compare(0, 2, "I ") == 0) {
       if (!Number(line.c_str() + 2, &a)) return "RPRT -1\n";
-      (line[0] == 'F' ? frequency_ : transmit_) = static_cast<long long>(a);
+      (line[0] == 'F' ? frequency_ : transmit_) = std::llround(a / static_cast<double>(resolution_)) * resolution_;
       return "RPRT 0\n";
     }
     if (line == "f" || line == "i") {
@@ -330,6 +400,72 @@ class RecordingDaemon {
   std::vector<Command> commands_;
   double az_ = 0, el_ = 0;
   long long frequency_ = 145000000, transmit_ = 435000000;
+  long long resolution_ = 1;
+  std::atomic<int> dumpsIgnored_{0};
+  bool closeNow_ = false;
+  std::atomic<bool> stuck_{false};
+};
+
+// A daemon gone wrong: every client it accepts gets `line` without pause for as long as
+// it stays connected (what it is sent is read and thrown away).
+class FloodingDaemon {
+ public:
+  explicit FloodingDaemon(std::string line = "RPRT 0\n") {
+    for (int i = 0; i < 2048; ++i) chunk_ += line;
+    listen_ = ListenLoopback(0, &port_);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~FloodingDaemon() {
+    stop_ = true;
+    thread_.join();
+    close(listen_);
+  }
+  FloodingDaemon(const FloodingDaemon&) = delete;
+  FloodingDaemon& operator=(const FloodingDaemon&) = delete;
+
+  int Port() const { return port_; }
+  int Accepted() const { return accepted_; }
+
+ private:
+  void Serve() {
+    std::vector<int> clients;
+    while (!stop_) {
+      std::vector<pollfd> p{{listen_, POLLIN, 0}};
+      for (int c : clients) p.push_back({c, POLLOUT | POLLIN, 0});
+      if (poll(p.data(), p.size(), 20) <= 0) continue;
+      if (p[0].revents & POLLIN) {
+        const int fd = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd >= 0) {
+          clients.push_back(fd);
+          ++accepted_;
+        }
+      }
+      for (size_t i = 1; i < p.size(); ++i) {
+        const int fd = p[i].fd;
+        bool gone = (p[i].revents & (POLLERR | POLLHUP)) != 0;
+        if (p[i].revents & POLLIN) {
+          char buf[512];
+          if (recv(fd, buf, sizeof buf, MSG_DONTWAIT) == 0) gone = true;
+        }
+        if (!gone && (p[i].revents & POLLOUT)) {
+          const ssize_t n = send(fd, chunk_.data(), chunk_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+          if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) gone = true;
+        }
+        if (gone) {
+          close(fd);
+          clients.erase(std::find(clients.begin(), clients.end(), fd));
+        }
+      }
+    }
+    for (int c : clients) close(c);
+  }
+
+  std::string chunk_;
+  int listen_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> accepted_{0};
+  std::thread thread_;
 };
 
 }  // namespace zeq::test
