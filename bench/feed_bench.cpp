@@ -1,5 +1,6 @@
 // `zeq a` on a full satellite table: 1000 element sets made from the shipped feed, run
-// as the real binary (process start, loading, setup and one rise/set search per set).
+// as the real binary (process start, loading, setup and one rise/set search per set),
+// under the default Keplerian model and under SGP4 (sgp4:1).
 // Target: under 0.5 s for the 1000 sets. Beside it, start-up in-process up to the
 // refusal of an unknown option (`zeq x`), whose whole process bench/time_processes.py
 // times against a C program that does nothing.
@@ -29,15 +30,25 @@ std::string ReadSource(const std::string& relative) {
   return s.str();
 }
 
+// The feed station's settings (its first eleven lines) with line 12 naming SGP4, or
+// without that line: the default Keplerian model.
+std::string Settings(bool sgp4) {
+  std::istringstream in(ReadSource("sample/feed/zeq.ini"));
+  std::string out, line;
+  for (int n = 0; n < 11 && std::getline(in, line); ++n) out += line + "\n";
+  return sgp4 ? out + "sgp4\n" : out;
+}
+
 // The feed station of the sample with `sets` element sets, under /tmp; removed at the end.
 struct Station {
   std::string root;
-  explicit Station(int sets) {
+  Station(int sets, bool sgp4) {
     char pattern[] = "/tmp/zeq-bench-XXXXXX";
     root = mkdtemp(pattern);
     std::filesystem::create_directory(root + "/zeq");
     std::filesystem::create_directory(root + "/work");
-    for (const char* file : {"zeq.ini", "myqth.dat", "mode.dat"})
+    Write("zeq/zeq.ini", Settings(sgp4));
+    for (const char* file : {"myqth.dat", "mode.dat"})
       Write(std::string("zeq/") + file, ReadSource(std::string("sample/feed/") + file));
     Write("zeq/nasa.dat", zeq::test::ManyElementSets(ReadSource("tests/data/amateur.tle"), sets));
     Write("input.txt", "");
@@ -52,7 +63,7 @@ struct Station {
 };
 
 void BM_FeedAosTable(benchmark::State& state) {
-  const Station station(static_cast<int>(state.range(0)));
+  const Station station(static_cast<int>(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
     if (!zeq::bench::RunZeq(station.root + "/work", station.root + "/input.txt", {"a"})) {
       state.SkipWithError("zeq a failed");
@@ -62,12 +73,16 @@ void BM_FeedAosTable(benchmark::State& state) {
   state.counters["sets_per_second"] = benchmark::Counter(
       static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FeedAosTable)->ArgName("sets")->Arg(50)->Arg(57)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeedAosTable)
+    ->ArgNames({"sets", "sgp4"})
+    ->ArgsProduct({{50, 57, 1000}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The settings, the home station, the sets with the feed station's mode.dat and the
 // satellites' derived values, on a fresh state, then the refusal.
 void BM_StartUpRefusedOption(benchmark::State& state) {
-  const Station station(static_cast<int>(state.range(0)));
+  const Station station(static_cast<int>(state.range(0)), false);
   FILE* sink = std::fopen("/dev/null", "w");
   char arg0[] = "zeq", arg1[] = "x";
   char* argv[] = {arg0, arg1, nullptr};
