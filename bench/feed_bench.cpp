@@ -1,5 +1,6 @@
 // `zeq a` on a full satellite table: 1000 element sets made from the shipped feed, run
-// as the real binary (process start, loading, setup and one rise/set search per set).
+// as the real binary (process start, loading, setup and one rise/set search per set),
+// under the default Keplerian model and under SGP4 (sgp4:1).
 // Target: under 0.5 s for the 1000 sets. Beside it, start-up in-process up to the
 // refusal of an unknown option (`zeq x`), whose whole process bench/time_processes.py
 // times against a C program that does nothing.
@@ -29,7 +30,7 @@ std::string ManySets(int sets) {
 }
 
 void BM_FeedAosTable(benchmark::State& state) {
-  const zeq::bench::FeedStation station(ManySets(static_cast<int>(state.range(0))));
+  const zeq::bench::FeedStation station(ManySets(static_cast<int>(state.range(0))), state.range(1) != 0);
   for (auto _ : state) {
     if (!zeq::bench::RunZeq(station.root + "/work", station.root + "/input.txt", {"a"})) {
       state.SkipWithError("zeq a failed");
@@ -39,12 +40,16 @@ void BM_FeedAosTable(benchmark::State& state) {
   state.counters["sets_per_second"] = benchmark::Counter(
       static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FeedAosTable)->ArgName("sets")->Arg(50)->Arg(57)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeedAosTable)
+    ->ArgNames({"sets", "sgp4"})
+    ->ArgsProduct({{50, 57, 1000}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The settings, the home station, the sets with the feed station's mode.dat and the
 // satellites' derived values, on a fresh state, then the refusal.
 void BM_StartUpRefusedOption(benchmark::State& state) {
-  const zeq::bench::FeedStation station(ManySets(static_cast<int>(state.range(0))));
+  const zeq::bench::FeedStation station(ManySets(static_cast<int>(state.range(0))), false);
   FILE* sink = std::fopen("/dev/null", "w");
   char arg0[] = "zeq", arg1[] = "x";
   char* argv[] = {arg0, arg1, nullptr};

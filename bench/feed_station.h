@@ -19,17 +19,28 @@ inline std::string SourceFile(const std::string& relative) {
   return s.str();
 }
 
-// The feed station of the sample (its zeq.ini, which chooses SGP4, its home station and
-// mode.dat) with `elements` as nasa.dat, under /tmp: zeq/ the data, work/ the working
-// directory and an empty input.txt for a run's standard input. Removed at the end.
+// The feed station's settings: its first eleven lines, then line 12 naming SGP4, or no
+// twelfth line (the default Keplerian model).
+inline std::string FeedSettings(bool sgp4) {
+  std::istringstream in(SourceFile("sample/feed/zeq.ini"));
+  std::string out, line;
+  for (int n = 0; n < 11 && std::getline(in, line); ++n) out += line + "\n";
+  return sgp4 ? out + "sgp4\n" : out;
+}
+
+// The feed station of the sample (its settings, under SGP4 as shipped or under the
+// default model, its home station and mode.dat) with `elements` as nasa.dat, under
+// /tmp: zeq/ the data, work/ the working directory and an empty input.txt for a run's
+// standard input. Removed at the end.
 struct FeedStation {
   std::string root;
-  explicit FeedStation(const std::string& elements) {
+  explicit FeedStation(const std::string& elements, bool sgp4 = true) {
     char pattern[] = "/tmp/zeq-bench-XXXXXX";
     root = mkdtemp(pattern);
     std::filesystem::create_directory(root + "/zeq");
     std::filesystem::create_directory(root + "/work");
-    for (const char* file : {"zeq.ini", "myqth.dat", "mode.dat"})
+    Write("zeq/zeq.ini", FeedSettings(sgp4));
+    for (const char* file : {"myqth.dat", "mode.dat"})
       Write(std::string("zeq/") + file, SourceFile(std::string("sample/feed/") + file));
     Write("zeq/nasa.dat", elements);
     Write("input.txt", "");
