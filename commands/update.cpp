@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/staged_file.h"
 #include "platform/text.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -87,7 +88,7 @@ void ReadFeeds(State& z, const std::vector<const char*>& names, Feed& feed, Coun
       if (set.fault != SetFault::None) {
         (set.fault == SetFault::BadChecksum ? counts.badChecksum : counts.badField)++;
         std::fprintf(z.ConsoleOut, " Line %d of %s (%s) %s: skipped\n", set.faultLine, names[f],
-                     set.name.c_str(), set.why.c_str());
+                     Visible(set.name.data(), set.name.size()).c_str(), set.why.c_str());
         continue;
       }
       const auto [at, isNew] = feed.latest.try_emplace(set.elements.CatalogNumber, &set);
@@ -115,12 +116,12 @@ double AgeDays(State& z, const Satellite& s) {
 }
 
 void TellUpdate(State& z, const std::string& name, double oldYear, double oldDay, const Satellite& now) {
-  std::fprintf(z.ConsoleOut, " %-24s %s -> %s UTC %7.1f days old\n", name.c_str(),
+  std::fprintf(z.ConsoleOut, " %-24s %s -> %s UTC %7.1f days old\n", Visible(name.data(), name.size()).c_str(),
                EpochText(oldYear, oldDay).c_str(), EpochText(now.EpochYear, now.EpochDay).c_str(), AgeDays(z, now));
 }
 
 void TellAdded(State& z, const std::string& name, const Satellite& now) {
-  std::fprintf(z.ConsoleOut, " %-24s added:  epoch %s UTC %7.1f days old\n", name.c_str(),
+  std::fprintf(z.ConsoleOut, " %-24s added:  epoch %s UTC %7.1f days old\n", Visible(name.data(), name.size()).c_str(),
                EpochText(now.EpochYear, now.EpochDay).c_str(), AgeDays(z, now));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "orbit/clock_state.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -28,11 +29,11 @@ std::string OldElementsNotice(const State& z, const int16_t* list, int count, do
   char text[200];
   if (count == 1) {
     std::snprintf(text, sizeof text, " Elements over 14 days old: %s, %.1f days (zeq u FILE... updates them)\n",
-                  z.SatelliteTable[oldest].Name, oldestAge);
+                  Visible(z.SatelliteTable[oldest].Name).c_str(), oldestAge);
   } else {
     std::snprintf(text, sizeof text,
                   " Elements over 14 days old: %d of %d sets (zeq u FILE... updates them); the oldest %s, %.1f days\n",
-                  old, count, z.SatelliteTable[oldest].Name, oldestAge);
+                  old, count, Visible(z.SatelliteTable[oldest].Name).c_str(), oldestAge);
   }
   return text;
 }

@@ -197,7 +197,7 @@ void PrintRow(State& z, int16_t variant, int16_t satellite) {
   // SGP4 gave no position at this instant: the row says why instead of the figures.
   if (z.Sgp4Fault != 0) {
     std::fprintf(out, "  no position from SGP4: %-35s %12s\n", Sgp4FaultText(static_cast<Sgp4Fault>(z.Sgp4Fault)),
-                 z.SatelliteTable[satellite].Name);
+                 Visible(z.SatelliteTable[satellite].Name).c_str());
     return;
   }
   const double degrees = z.C.DegreesPerRadian;
