@@ -30,13 +30,7 @@ constexpr size_t kLargestFeedBytes = 64u << 20;
 // The whole text of a file, unless it cannot be opened or read or is larger than
 // `limit`; `why` then holds the system's reason.
 enum class FileText { Read, CantOpen, CantRead, TooLarge };
-FileText ReadWholeFile(const std::string& path, size_t limit, std::string* text, std::string* why) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    *why = SystemReason();
-    return FileText::CantOpen;
-  }
-  FileCloser closer(f);
+FileText ReadWholeStream(FILE* f, size_t limit, std::string* text, std::string* why) {
   text->clear();
   char buf[8192];
   size_t n;
@@ -48,6 +42,18 @@ FileText ReadWholeFile(const std::string& path, size_t limit, std::string* text,
   if (!std::ferror(f)) return FileText::Read;
   *why = SystemReason();
   return FileText::CantRead;
+}
+
+// The same for a downloaded file the user names, which may be a pipe (a feed piped in
+// through /dev/stdin).
+FileText ReadWholeFile(const std::string& path, size_t limit, std::string* text, std::string* why) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    *why = SystemReason();
+    return FileText::CantOpen;
+  }
+  FileCloser closer(f);
+  return ReadWholeStream(f, limit, text, why);
 }
 
 struct Counts {
@@ -347,8 +353,13 @@ void UpdateElements(State& z, int argc, char** argv) {
   st.name = keyword ? "kepler.dat" : "nasa.dat";
   st.backup = keyword ? "kepler.bak" : "nasa.bak";
   const std::string path = DataPath(z.Dirs, st.name.c_str());
+  // The station's own file is a data file: opened without waiting and taken only when it
+  // is a regular file, so that a FIFO or a device in its place cannot hold the update.
+  const DataFileOpen opened = OpenFileToRead(path, kLargestFeedBytes);
+  if (!opened.file) Fatal(" Cant read %s: %s\n", path.c_str(), opened.why.c_str());
+  FileCloser closer(opened.file);
   std::string why;
-  switch (ReadWholeFile(path, kLargestFeedBytes, &st.text, &why)) {
+  switch (ReadWholeStream(opened.file, kLargestFeedBytes, &st.text, &why)) {
     case FileText::CantOpen:
     case FileText::CantRead:
       Fatal(" Cant read %s: %s\n", path.c_str(), why.c_str());
