@@ -78,6 +78,24 @@ TEST(PlotRun, OneLinePerRowWithTheReportsTimeAndSunStatus) {
   }
 }
 
+// The names in plotrun.dat, which the pictures put in their titles, show their control
+// bytes as "?" like every other text from a file.
+TEST(PlotRun, NamesWithControlBytesAreWrittenVisible) {
+  Sandbox box;
+  std::string set = test::Iss();
+  set.replace(0, 3, "ISS\x1b[2J\a");
+  box.WriteStandardFiles(set);
+  box.Write("zeq.ini", test::Ini(1));
+  std::string qth = test::kDefaultQth;
+  qth.replace(0, 4, "TEST\x1b]0;X\a");
+  box.Write("myqth.dat", qth);
+  ASSERT_EQ(box.Run({"p", "ISS"}, kNow, "\n1\n1\npass.txt\n").status, 0);
+  const std::vector<std::string> lines = test::Lines(box.ReadWork("plotrun.dat"));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "Satellite: ISS?[2J?");
+  EXPECT_EQ(lines[2], "Station: TEST?]0;X?");
+}
+
 // A complete run removes the sets of an earlier run that it did not write over, and only those: the block
 // numbers that remain are this run's.
 TEST(PlotRun, EarlierRunsSetsAreRemoved) {
