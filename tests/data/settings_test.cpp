@@ -156,7 +156,9 @@ TEST(Settings, TwelfthLineChoosesTheOrbitModel) {
       {"sgp", "sgp"}, {"sgp4x", "sgp4x"}, {"kepler2", "kepler2"}, {"sdp4", "sdp4"}, {"0", "0"},
       {"\x1b[2J\x1b]0;PWNED\a", "?[2J?]0;PWNED?"},
   };
-  for (const auto& [word, shown] : words) {
+  for (const auto& w : words) {
+    const std::string& word = w.first;
+    const std::string& shown = w.second;
     Sandbox box;
     EXPECT_EQ(test::FatalMessage([&] { ReadIni(box, eleven + word + " comment\n"); }),
               " Line 12 of " + box.DataDir() + "zeq.ini names the orbit model " + shown +
