@@ -11,6 +11,7 @@
 
 #include "data/element_feed.h"
 #include "data/element_writers.h"
+#include "data/loaders.h"
 #include "orbit/calendar.h"
 #include "platform/clock.h"
 #include "platform/fatal.h"
@@ -354,8 +355,9 @@ void UpdateElements(State& z, int argc, char** argv) {
   st.backup = keyword ? "kepler.bak" : "nasa.bak";
   const std::string path = DataPath(z.Dirs, st.name.c_str());
   // The station's own file is a data file: opened without waiting and taken only when it
-  // is a regular file, so that a FIFO or a device in its place cannot hold the update.
-  const DataFileOpen opened = OpenFileToRead(path, kLargestFeedBytes);
+  // is a regular file within the size that the start-up loads, so that a FIFO or a
+  // device in its place cannot hold the update, nor a file too large to load be updated.
+  const DataFileOpen opened = OpenFileToRead(path, kMostElementFileBytes);
   if (!opened.file) Fatal(" Cant read %s: %s\n", path.c_str(), opened.why.c_str());
   FileCloser closer(opened.file);
   std::string why;
