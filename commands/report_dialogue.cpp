@@ -101,6 +101,19 @@ bool IsPlotFileName(const char* name) {
   return false;
 }
 
+// True when `path` is one of the files that a run with plot files writes or holds in
+// the working directory (a plot file, plotrun.dat or the lock): a report of that name
+// would be put over the run's own set, or over the lock that keeps two runs apart.
+bool IsThisRunsPlotFile(const State& z, const std::string& path) {
+  const std::filesystem::path p(path);
+  const std::string base = p.filename().string();
+  if (!IsPlotFileName(base.c_str()) && base != kPlotLockFile) return false;
+  std::error_code failed;
+  const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+  const std::filesystem::path work = z.Dirs.WorkDir.empty() ? std::filesystem::path(".") : std::filesystem::path(z.Dirs.WorkDir);
+  return std::filesystem::equivalent(dir, work, failed) && !failed;
+}
+
 }  // namespace
 
 std::unique_ptr<DirectoryLock> LockPlotFiles(State& z) {
@@ -135,6 +148,8 @@ ReportOutput::ReportOutput(State& z) : z_(z) {
   const std::string path = UserPath(z.Dirs, name);
   // Refused at once, before the report is made.
   RefuseDataFile(z.Dirs, path, name_);
+  if (z.Set.PlotFlag != 0 && IsThisRunsPlotFile(z, path))
+    Fatal(" Cant write %s: it is a plot file of this run (PlotFlag is on)\n", name_.c_str());
   if (!CanReplaceFile(path)) Fatal("Can't open file %s: %s\n", name_.c_str(), ReplaceFailureReason(path).c_str());
   file_ = std::make_unique<StagedFile>(path);
   if (!file_->Stream()) Fatal("Can't open file %s: %s\n", name_.c_str(), SystemReason().c_str());

@@ -11,12 +11,14 @@
 
 #include "data/element_feed.h"
 #include "data/element_writers.h"
+#include "data/loaders.h"
 #include "orbit/calendar.h"
 #include "platform/clock.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/staged_file.h"
 #include "platform/text.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -29,13 +31,7 @@ constexpr size_t kLargestFeedBytes = 64u << 20;
 // The whole text of a file, unless it cannot be opened or read or is larger than
 // `limit`; `why` then holds the system's reason.
 enum class FileText { Read, CantOpen, CantRead, TooLarge };
-FileText ReadWholeFile(const std::string& path, size_t limit, std::string* text, std::string* why) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    *why = SystemReason();
-    return FileText::CantOpen;
-  }
-  FileCloser closer(f);
+FileText ReadWholeStream(FILE* f, size_t limit, std::string* text, std::string* why) {
   text->clear();
   char buf[8192];
   size_t n;
@@ -47,6 +43,18 @@ FileText ReadWholeFile(const std::string& path, size_t limit, std::string* text,
   if (!std::ferror(f)) return FileText::Read;
   *why = SystemReason();
   return FileText::CantRead;
+}
+
+// The same for a downloaded file the user names, which may be a pipe (a feed piped in
+// through /dev/stdin).
+FileText ReadWholeFile(const std::string& path, size_t limit, std::string* text, std::string* why) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    *why = SystemReason();
+    return FileText::CantOpen;
+  }
+  FileCloser closer(f);
+  return ReadWholeStream(f, limit, text, why);
 }
 
 struct Counts {
@@ -87,7 +95,7 @@ void ReadFeeds(State& z, const std::vector<const char*>& names, Feed& feed, Coun
       if (set.fault != SetFault::None) {
         (set.fault == SetFault::BadChecksum ? counts.badChecksum : counts.badField)++;
         std::fprintf(z.ConsoleOut, " Line %d of %s (%s) %s: skipped\n", set.faultLine, names[f],
-                     set.name.c_str(), set.why.c_str());
+                     Visible(set.name.data(), set.name.size()).c_str(), set.why.c_str());
         continue;
       }
       const auto [at, isNew] = feed.latest.try_emplace(set.elements.CatalogNumber, &set);
@@ -115,12 +123,12 @@ double AgeDays(State& z, const Satellite& s) {
 }
 
 void TellUpdate(State& z, const std::string& name, double oldYear, double oldDay, const Satellite& now) {
-  std::fprintf(z.ConsoleOut, " %-24s %s -> %s UTC %7.1f days old\n", name.c_str(),
+  std::fprintf(z.ConsoleOut, " %-24s %s -> %s UTC %7.1f days old\n", Visible(name.data(), name.size()).c_str(),
                EpochText(oldYear, oldDay).c_str(), EpochText(now.EpochYear, now.EpochDay).c_str(), AgeDays(z, now));
 }
 
 void TellAdded(State& z, const std::string& name, const Satellite& now) {
-  std::fprintf(z.ConsoleOut, " %-24s added:  epoch %s UTC %7.1f days old\n", name.c_str(),
+  std::fprintf(z.ConsoleOut, " %-24s added:  epoch %s UTC %7.1f days old\n", Visible(name.data(), name.size()).c_str(),
                EpochText(now.EpochYear, now.EpochDay).c_str(), AgeDays(z, now));
 }
 
@@ -346,8 +354,14 @@ void UpdateElements(State& z, int argc, char** argv) {
   st.name = keyword ? "kepler.dat" : "nasa.dat";
   st.backup = keyword ? "kepler.bak" : "nasa.bak";
   const std::string path = DataPath(z.Dirs, st.name.c_str());
+  // The station's own file is a data file: opened without waiting and taken only when it
+  // is a regular file within the size that the start-up loads, so that a FIFO or a
+  // device in its place cannot hold the update, nor a file too large to load be updated.
+  const DataFileOpen opened = OpenFileToRead(path, kMostElementFileBytes);
+  if (!opened.file) Fatal(" Cant read %s: %s\n", path.c_str(), opened.why.c_str());
+  FileCloser closer(opened.file);
   std::string why;
-  switch (ReadWholeFile(path, kLargestFeedBytes, &st.text, &why)) {
+  switch (ReadWholeStream(opened.file, kLargestFeedBytes, &st.text, &why)) {
     case FileText::CantOpen:
     case FileText::CantRead:
       Fatal(" Cant read %s: %s\n", path.c_str(), why.c_str());

@@ -472,9 +472,6 @@ void ReadVerboseFile(State& z, FILE* f) {
   }
 }
 
-// A full catalogue of every object in orbit as three-line sets is about 5 MB; the
-// keyword format takes about three times the room.
-constexpr long long kMostElementFileBytes = 32LL << 20;
 // Two lines per satellite.
 constexpr long long kMostRevolutionFileBytes = 1 << 20;
 

@@ -8,6 +8,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -79,7 +80,8 @@ void ReadOrbitModel(State& z, FILE* f, const std::string& path) {
   if (is("sgp4")) {
     z.Set.Model = OrbitModel::Sgp4;
   } else if (!is("kepler")) {
-    Fatal(" Line 12 of %s names the orbit model %.*s: it must be sgp4 or kepler\n", path.c_str(), length, word);
+    Fatal(" Line 12 of %s names the orbit model %s: it must be sgp4 or kepler\n", path.c_str(),
+          Visible(word, static_cast<size_t>(length)).c_str());
   }
   z.Set.ModelNamed = true;
 }

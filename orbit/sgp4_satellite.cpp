@@ -7,6 +7,7 @@
 #include "orbit/propagate.h"
 #include "orbit/sgp4.h"
 #include "platform/text.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -44,7 +45,7 @@ void TellFault(State& z, Sgp4Fault fault) {
   const long month = mp < 10 ? mp + 3 : mp - 9;
   const long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
   std::fprintf(z.ConsoleOut, " SGP4 gives no position of %s at %04ld-%02ld-%02ld %02ld:%02ld:%02ld UTC: %s\n",
-               z.Current().Name, year, month, day, s / 3600, s / 60 % 60, s % 60, Sgp4FaultText(fault));
+               Visible(z.Current().Name).c_str(), year, month, day, s / 3600, s / 60 % 60, s % 60, Sgp4FaultText(fault));
 }
 
 // Rotates a celestial vector onto the Earth-fixed axes.

@@ -57,6 +57,11 @@ void InstallEndingSignalHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  // A file that grows past the size limit of the shell (ulimit -f) fails to write, with
+  // EFBIG, as on a full disk, so that the writer names the file, removes its temporary
+  // and leaves the earlier file, instead of the program ending at once with the
+  // temporaries in place.
+  signal(SIGXFSZ, SIG_IGN);
   for (int sig : kEndingSignals) {
     struct sigaction old{};
     sigaction(sig, nullptr, &old);

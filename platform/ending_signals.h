@@ -13,7 +13,8 @@
 namespace zeq {
 
 // Installs the handlers once; a signal the program was started with ignored (nohup,
-// SIGPIPE ignored by the caller) stays ignored.
+// SIGPIPE ignored by the caller) stays ignored. SIGXFSZ is ignored: a write past the
+// file-size limit fails as on a full disk.
 void InstallEndingSignalHandlers();
 
 // A path that the handler removes while this object lives: a file, or a directory (the

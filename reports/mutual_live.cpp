@@ -37,7 +37,7 @@ void DrawMutualFrame(State& z, float fraction) {
   z.Time.CurrentDayFraction = fraction;
   PropagateSatellite(z);
   if (z.Sgp4Fault != 0) {  // no position from SGP4: the reason instead of the figures
-    std::fprintf(out, " Real Time Mutual for: %s  no position from SGP4: %s\n", z.Current().Name,
+    std::fprintf(out, " Real Time Mutual for: %s  no position from SGP4: %s\n", Visible(z.Current().Name).c_str(),
                  Sgp4FaultText(static_cast<Sgp4Fault>(z.Sgp4Fault)));
     std::fflush(out);
     return;

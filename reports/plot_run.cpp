@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/fixed_format.h"
 #include "platform/staged_file.h"
+#include "platform/visible_text.h"
 #include "reports/report_grid.h"
 #include "reports/report_header.h"
 
@@ -93,8 +94,9 @@ bool StartPlotRun(State& z) {
   std::fputs("ZEQ plot run\n", f);
   const std::string_view satellite = Trimmed(z.Current().Name, sizeof z.Current().Name);
   const std::string_view station = Trimmed(home.Name, sizeof home.Name);
-  std::fprintf(f, "Satellite: %.*s\n", static_cast<int>(satellite.size()), satellite.data());
-  std::fprintf(f, "Station: %.*s\n", static_cast<int>(station.size()), station.data());
+  // The picture script puts both names in its titles: their control bytes go as "?".
+  std::fprintf(f, "Satellite: %s\n", Visible(satellite.data(), satellite.size()).c_str());
+  std::fprintf(f, "Station: %s\n", Visible(station.data(), station.size()).c_str());
   std::fprintf(f, "Home: %.4f %.4f\n", home.Latitude * degrees, home.Longitude * degrees);
   std::fprintf(f, "Step: %.6g minutes\n", static_cast<double>(r.StepMinutes));
   std::fputs("Rows: set date time sun\n", f);

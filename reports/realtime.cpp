@@ -97,9 +97,11 @@ void ListSelectedSatellites(State& z) {
   bool listed[kMaxSatellites] = {};
   char line[kNameRoom];
   bool hasNul = false;
+  // A file of binary bytes would print a notice for nearly every line.
+  NoticeLimit notices(z.ConsoleOut, "select.dat");
   for (int number = 1; ReadSelectionLine(f, line, kNameRoom - 1, &hasNul); ++number) {
     if (hasNul) {
-      std::fprintf(z.ConsoleOut, " Line %d of select.dat holds a NUL byte: skipped\n", number);
+      if (notices.Take()) std::fprintf(z.ConsoleOut, " Line %d of select.dat holds a NUL byte: skipped\n", number);
       continue;
     }
     const int n = static_cast<int>(std::strlen(line));
@@ -110,6 +112,7 @@ void ListSelectedSatellites(State& z) {
       z.ActiveList[++z.ActiveLast] = static_cast<int16_t>(i);
     }
   }
+  notices.Finish();
   if (z.ActiveLast < 0) Fatal(" No sats matched from select.dat\n");
 }
 
@@ -197,7 +200,7 @@ void PrintRow(State& z, int16_t variant, int16_t satellite) {
   // SGP4 gave no position at this instant: the row says why instead of the figures.
   if (z.Sgp4Fault != 0) {
     std::fprintf(out, "  no position from SGP4: %-35s %12s\n", Sgp4FaultText(static_cast<Sgp4Fault>(z.Sgp4Fault)),
-                 z.SatelliteTable[satellite].Name);
+                 Visible(z.SatelliteTable[satellite].Name).c_str());
     return;
   }
   const double degrees = z.C.DegreesPerRadian;

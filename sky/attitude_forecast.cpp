@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "data/report_guard.h"
 #include "orbit/calendar.h"
@@ -73,6 +75,13 @@ void WriteAttitudeForecast(State& z, const float (&axis)[3], double span, double
   // Neither is ever written over a data file, under whatever name.
   if (!reportPath.empty()) RefuseDataFile(z.Dirs, reportPath, reportPath);
   RefuseDataFile(z.Dirs, plotPath, plotPath);
+  // A report named as the plot file would lose one of the two (the one renamed first).
+  if (!reportPath.empty()) {
+    std::error_code failed;
+    const std::filesystem::path r = std::filesystem::weakly_canonical(reportPath, failed);
+    const std::filesystem::path a = std::filesystem::weakly_canonical(plotPath.empty() ? "." : plotPath, failed);
+    if (!failed && r == a) Fatal(" Cant write %s: it is the plot file of this forecast\n", reportPath.c_str());
+  }
   std::unique_ptr<StagedFile> report;
   if (!reportPath.empty()) {
     if (!CanReplaceFile(reportPath))

@@ -318,6 +318,11 @@ TEST(AttitudeForecast, FileErrors) {
       {"plot file that cannot be written", "",
        [](Sandbox& b) { std::filesystem::create_symlink("/dev/full", b.WorkDir() + "atthis.dat"); }, 0,
        " Cant write %satthis.dat: No space left on device: the forecast is not plotted\n", 3},
+      // The report under the plot file's name would lose one of the two.
+      {"report named as the plot file", "atthis.dat", [](Sandbox&) {}, 255,
+       " Cant write %satthis.dat: it is the plot file of this forecast\n", 0},
+      {"report named as the plot file by another path", "./atthis.dat", [](Sandbox&) {}, 255,
+       " Cant write %s./atthis.dat: it is the plot file of this forecast\n", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -485,6 +485,27 @@ TEST(SelectedTable, LineWithNulIsSkipped) {
   EXPECT_EQ(f[0].rows[0].name, "FO-29");
 }
 
+// A select.dat of binary bytes (a NUL in nearly every line) prints 20 notices and one
+// line that counts the rest, not a notice per line.
+TEST(SelectedTable, NoticesOfOneFileAreLimited) {
+  Sandbox box;
+  box.WriteStandardFiles(Renamed({{1, "AO-10"}, {0, "AO-7"}, {7, "FO-29"}}));
+  std::string file = "FO-29\n";
+  for (int i = 0; i < 500; ++i) file += std::string("A\0B\n", 4);
+  box.WriteWork("select.dat", file);
+  const test::RunResult r = RunTable(box, {"s"}, UtcInstant(2026, 11, 25, 12, 0, 0), 0);
+  ASSERT_EQ(r.status, 0) << r.out;
+  size_t notices = 0;
+  for (size_t at = 0; (at = r.out.find("holds a NUL byte: skipped\n", at)) != std::string::npos; ++at) ++notices;
+  EXPECT_EQ(notices, 20u) << r.out;
+  EXPECT_NE(r.out.find(" Line 21 of select.dat holds a NUL byte: skipped\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" 480 more notices about select.dat skipped\n"), std::string::npos) << r.out;
+  const std::vector<Frame> f = Frames(r.out);
+  ASSERT_EQ(f.size(), 1u);
+  ASSERT_EQ(f[0].rows.size(), 1u);
+  EXPECT_EQ(f[0].rows[0].name, "FO-29");
+}
+
 struct BadSelection {
   const char* name;
   const char* file;  // nullptr: no file

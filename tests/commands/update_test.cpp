@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -295,6 +297,40 @@ TEST(UpdateElements, AFileThatIsNoElementFileChangesNothing) {
     EXPECT_EQ(box.Read("nasa.dat"), before);
     EXPECT_FALSE(box.Exists("nasa.bak"));
   }
+}
+
+// The station's element file is a data file: a FIFO or a device in its place, or a file
+// larger than the start-up loads, stops the update at once with the reason (it neither
+// waits for a writer nor reads /dev/zero to the size limit) and nothing is written.
+TEST(UpdateElements, AStationFileThatIsNoRegularFileStopsAtOnce) {
+  const std::vector<Set> real = RealSets(3);
+  for (const char* kind : {"/dev/zero", "/dev/urandom", "fifo"}) {
+    SCOPED_TRACE(kind);
+    Sandbox box;
+    WriteData(box, "nasa.dat", "");
+    const std::string path = box.Root() + "/zeq/nasa.dat";
+    std::filesystem::remove(path);
+    if (std::string(kind) == "fifo") ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    else std::filesystem::create_symlink(kind, path);
+    box.WriteWork("feed.tle", Text({Moved(real[0], 1)}));
+    const test::RunResult r = box.Run({"u", "-a", "feed.tle"}, kNow);
+    EXPECT_EQ(r.status, 255);
+    const std::string message = "nasa.dat: not a regular file\n";
+    ASSERT_GE(r.out.size(), message.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - message.size()), message) << r.out;
+    EXPECT_NE(r.out.find(" Cant read "), std::string::npos) << r.out;
+    EXPECT_FALSE(box.Exists("nasa.bak"));
+  }
+  // A station file larger than the start-up loads is not updated either.
+  Sandbox box;
+  WriteData(box, "nasa.dat", Text(Station(real)) + std::string(kMostElementFileBytes, '\n'));
+  box.WriteWork("feed.tle", Text({Moved(real[0], 1)}));
+  const test::RunResult r = box.Run({"u", "feed.tle"}, kNow);
+  EXPECT_EQ(r.status, 255);
+  const std::string message = "nasa.dat: larger than " + std::to_string(kMostElementFileBytes) + " bytes\n";
+  ASSERT_GE(r.out.size(), message.size()) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.size() - message.size()), message) << r.out;
+  EXPECT_FALSE(box.Exists("nasa.bak"));
 }
 
 // An update that cannot finish (a full disk at the backup, or at the new file) leaves

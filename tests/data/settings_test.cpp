@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "data/loaders.h"
 #include "orbit/constants.h"
@@ -149,10 +151,17 @@ TEST(Settings, TwelfthLineChoosesTheOrbitModel) {
     EXPECT_EQ(z.Set.Model, c.model) << (c.twelfth ? c.twelfth : "missing");
     EXPECT_EQ(z.Set.ModelNamed, c.named) << (c.twelfth ? c.twelfth : "missing");
   }
-  for (const std::string word : {"sgp", "sgp4x", "kepler2", "sdp4", "0"}) {
+  // A wrong word as read and as the message shows it (its control bytes as "?").
+  const std::pair<std::string, std::string> words[] = {
+      {"sgp", "sgp"}, {"sgp4x", "sgp4x"}, {"kepler2", "kepler2"}, {"sdp4", "sdp4"}, {"0", "0"},
+      {"\x1b[2J\x1b]0;PWNED\a", "?[2J?]0;PWNED?"},
+  };
+  for (const auto& w : words) {
+    const std::string& word = w.first;
+    const std::string& shown = w.second;
     Sandbox box;
     EXPECT_EQ(test::FatalMessage([&] { ReadIni(box, eleven + word + " comment\n"); }),
-              " Line 12 of " + box.DataDir() + "zeq.ini names the orbit model " + word +
+              " Line 12 of " + box.DataDir() + "zeq.ini names the orbit model " + shown +
                   ": it must be sgp4 or kepler\n");
   }
 }

@@ -78,6 +78,49 @@ TEST(PlotRun, OneLinePerRowWithTheReportsTimeAndSunStatus) {
   }
 }
 
+// The names in plotrun.dat, which the pictures put in their titles, show their control
+// bytes as "?" like every other text from a file.
+TEST(PlotRun, NamesWithControlBytesAreWrittenVisible) {
+  Sandbox box;
+  std::string set = test::Iss();
+  set.replace(0, 3, "ISS\x1b[2J\a");
+  box.WriteStandardFiles(set);
+  box.Write("zeq.ini", test::Ini(1));
+  std::string qth = test::kDefaultQth;
+  qth.replace(0, 4, "TEST\x1b]0;X\a");
+  box.Write("myqth.dat", qth);
+  ASSERT_EQ(box.Run({"p", "ISS"}, kNow, "\n1\n1\npass.txt\n").status, 0);
+  const std::vector<std::string> lines = test::Lines(box.ReadWork("plotrun.dat"));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "Satellite: ISS?[2J?");
+  EXPECT_EQ(lines[2], "Station: TEST?]0;X?");
+}
+
+// With plot files on, a report named as one of the run's own files (a plot file,
+// plotrun.dat, the lock) would be put over the set the run has just written: it is
+// refused before anything is written. Without plot files such a name is a report.
+TEST(PlotRun, AReportNamedAsAPlotFileOfTheRunIsRefused) {
+  for (const char* name : {"azel0.dat", "sbst3.dat", "plotrun.dat", "plotrun.lock", "./rsst1.dat"}) {
+    SCOPED_TRACE(name);
+    Sandbox box;
+    box.WriteStandardFiles(test::Iss());
+    box.Write("zeq.ini", test::Ini(1));
+    ASSERT_EQ(box.Run({"p", "ISS"}, kNow, "\n1\n1\nearlier.txt\n").status, 0);
+    const auto before = test::DirectoryContents(box.WorkDir());
+    const test::RunResult r = box.Run({"p", "ISS"}, kNow, std::string("\n1\n1\n") + name + "\n");
+    EXPECT_EQ(r.status, 255);
+    const std::string message = std::string(" Cant write ") + name + ": it is a plot file of this run (PlotFlag is on)\n";
+    ASSERT_GE(r.out.size(), message.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - message.size()), message) << r.out;
+    EXPECT_TRUE(test::DirectoryContents(box.WorkDir()) == before) << "nothing written";
+  }
+  Sandbox box;
+  box.WriteStandardFiles(test::Iss());
+  box.Write("zeq.ini", test::Ini(0));
+  ASSERT_EQ(box.Run({"p", "ISS"}, kNow, "\n1\n1\nazel0.dat\n").status, 0);
+  EXPECT_NE(box.ReadWork("azel0.dat").find("Prediction For"), std::string::npos);
+}
+
 // A complete run removes the sets of an earlier run that it did not write over, and only those: the block
 // numbers that remain are this run's.
 TEST(PlotRun, EarlierRunsSetsAreRemoved) {

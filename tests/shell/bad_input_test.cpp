@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "shell/startup.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "tests/support/harness.h"
 #include "tests/support/many_sets.h"
@@ -512,6 +513,59 @@ TEST(EscapeBytesInAName, AreShownAsQuestionMarksAndTheNameStillMatches) {
       EXPECT_NE(r.out.find(" Matched your input as " + shown + "\n"), std::string::npos) << r.out;
     }
   }
+}
+
+// The notices that name a satellite outside the tables show its escapes as "?" too:
+// SGP4's notice of a set it cannot propagate, and the notice of old elements, for one
+// satellite (`p`) and for the table (`a`, the escaped set the oldest).
+TEST(EscapeBytesInAName, AreShownAsQuestionMarksInTheModelAndAgeNotices) {
+  const std::string raw = "ISS\x1b[2J\x1b]0;PWNED\a";
+  const std::string shown = "ISS?[2J?]0;PWNED?";
+  const std::string decaying = "DECAYING\x1b]0;X\a";
+  const std::string sets = raw +
+                           "\n"
+                           "1 25544U 98067A   26329.13827942  .00005490  00000+0  10559-3 0  9998\n"
+                           "2 25544  51.6318 223.5847 0007441  62.8824 297.2922 15.49581740596707\n" +
+                           decaying +
+                           "\n"
+                           "1 28872U 05037B   05333.02012661  .25992681  00000-0  24476-3 0  1534\n"
+                           "2 28872  96.4736 157.9986 0303955 244.0492 110.6523 16.46015938 10708\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::time_t now;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"SGP4's notice", {"a"}, UtcInstant(2005, 12, 1, 12, 0, 0),
+       " SGP4 gives no position of DECAYING?]0;X? at 2005-12-01 12:00:00 UTC: mean eccentricity out of range\n"},
+      {"old elements of one satellite", {"p", "ISS"}, UtcInstant(2027, 1, 2, 12, 0, 0),
+       " Elements over 14 days old: " + shown + ", "},
+      {"old elements of the table", {"a"}, UtcInstant(2027, 1, 2, 12, 0, 0), "; the oldest DECAYING?]0;X?, "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    box.WriteStandardFiles(sets);
+    box.Write("zeq.ini", std::string(test::kDefaultIni) + "sgp4\n");
+    const test::RunResult r = box.Run(c.args, c.now, "\n1\n60\n\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find_first_of("\x1b\a"), std::string::npos) << "a control byte reached the console";
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+  }
+  // zeq u names a downloaded set that it skips, and the station's set it updates.
+  Sandbox box;
+  box.WriteStandardFiles(sets);
+  std::string feed = sets.substr(0, sets.find(decaying));
+  feed.replace(feed.find("26329.13827942"), 14, "26330.13827942");
+  feed.replace(feed.find("0  9998"), 7, "0  9990");
+  feed += decaying + "\n1 28872U 05037B   05334.02012661  .25992681  00000-0  24476-3 0  1530\n" +
+          sets.substr(sets.rfind("2 28872"));
+  box.WriteWork("feed.tle", feed);
+  const test::RunResult r = box.Run({"u", "feed.tle"}, UtcInstant(2026, 12, 1, 12, 0, 0));
+  EXPECT_EQ(r.out.find_first_of("\x1b\a"), std::string::npos) << "a control byte reached the console";
+  EXPECT_NE(r.out.find(" Line 5 of feed.tle (DECAYING?]0;X?) has a wrong checksum digit"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" " + shown + "        2026-11-25"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // plot run stopped at any block leaves the earlier run's set whole.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,7 +42,9 @@ class Child {
       waitpid(pid_, nullptr, 0);
     }
   }
-  bool Start(const Sandbox& box, const std::vector<std::string>& args) {
+  // `fileSizeLimit` (bytes, 0 for none) is the limit of each file it writes, as set by
+  // `ulimit -f`, with SIGXFSZ at its default action.
+  bool Start(const Sandbox& box, const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) {
     int in[2];
     if (pipe(in) != 0) return false;
     const std::string log = box.Root() + "/child-output";
@@ -55,6 +58,13 @@ class Child {
       dup2(out, 1);
       dup2(out, 2);
       if (chdir(box.WorkDir().c_str()) != 0) _exit(126);
+      if (fileSizeLimit > 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = fileSizeLimit;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+      }
       std::vector<char*> argv{const_cast<char*>(ZEQ_BINARY)};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -287,6 +297,26 @@ TEST(SignalInPlotRun, LeavesTheEarlierSetWhole) {
       EXPECT_TRUE(test::DirectoryContents(box.WorkDir()) == before) << "the earlier files only, unchanged";
     }
   }
+}
+
+// A plot run under a file-size limit (ulimit -f), which its report and its plot files
+// pass: the run ends as on a full disk, with status 255 and the report's name and
+// reason, and leaves the earlier run's set, its report and nothing else.
+TEST(FileSizeLimitInPlotRun, LeavesTheEarlierSetWholeAndNoTemporary) {
+  Sandbox box;
+  box.WriteStandardFiles(test::ElementSets(10));
+  box.Write("zeq.ini", test::Ini(1));
+  WriteEarlierPlotRun(box);
+  const auto before = test::DirectoryContents(box.WorkDir());
+  Child zeq;
+  ASSERT_TRUE(zeq.Start(box, {"p", "ISS"}, 20000));
+  ASSERT_TRUE(zeq.Type(kLongPlotRun));
+  const int status = zeq.Wait();
+  const std::string output = box.ReadWork("../child-output");
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << output;
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_NE(output.find(" Cant write out.txt: File too large\n"), std::string::npos) << output;
+  EXPECT_TRUE(test::DirectoryContents(box.WorkDir()) == before) << "the earlier files only, unchanged";
 }
 
 // After kill -9 the private directory and the lock file stay; the earlier set is whole
