@@ -225,7 +225,7 @@ class Tracker {
     DrawRotator(out);
     DrawRadio(out);
     // What station.ini asks for and cannot be done stays in sight for the whole run.
-    for (const std::string& n : notices_) PutLine(out, Printed(" %s", n.c_str()));
+    for (const std::string& n : notices_) PutWrapped(out, " " + n);
     std::fflush(out);
   }
 
@@ -642,6 +642,20 @@ class Tracker {
   // One status line, cut to the console's width.
   static void PutLine(FILE* out, const std::string& text) {
     std::fprintf(out, "%.*s\n", kLineWidth, text.c_str());
+  }
+
+  // A notice, broken at blanks into lines of the console's width (the rest indented),
+  // so that none of it is cut off; a word longer than a line is cut.
+  static void PutWrapped(FILE* out, std::string text) {
+    while (static_cast<int>(text.size()) > kLineWidth) {
+      size_t cut = text.rfind(' ', kLineWidth);
+      if (cut == std::string::npos || text.find_first_not_of(' ') >= cut) cut = kLineWidth;
+      PutLine(out, text.substr(0, cut));
+      const size_t rest = text.find_first_not_of(' ', cut);
+      if (rest == std::string::npos) return;
+      text = "   " + text.substr(rest);
+    }
+    PutLine(out, text);
   }
 
   static std::string Printed(const char* format, ...) __attribute__((format(printf, 1, 2))) {

@@ -1159,5 +1159,26 @@ TEST(StationTrack, EveryLineFitsEightyColumns) {
     for (const std::string& line : test::Lines(f)) EXPECT_LE(line.size(), 80u) << line;
 }
 
+// A notice longer than a line (the old elements of a whole session) is broken into
+// lines of 80 columns, not cut off.
+TEST(StationTrack, LongNoticesAreWrappedNotCut) {
+  Sandbox box;
+  WriteSample(box);
+  TestClock clock(UtcInstant(2027, 1, 5, 12, 0, 0));
+  box.Write("station.ini", "rotator none\nradio none\n");
+  const Track r = RunTrack(box, clock, 2, 0, {"t", "XW-3", "RS30", "ISS"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_FALSE(frames.empty());
+  std::string joined;
+  for (const std::string& line : test::Lines(frames.back())) {
+    EXPECT_LE(line.size(), 80u) << line;
+    joined += line.compare(0, 3, "   ") == 0 && !joined.empty() ? " " + line.substr(3) : "\n" + line;
+  }
+  EXPECT_TRUE(std::regex_search(joined, std::regex("Elements over 14 days old: 3 of 3 sets .* the oldest [^\n]+, "
+                                                   "[0-9.]+ days")))
+      << frames.back();
+}
+
 }  // namespace
 }  // namespace zeq
