@@ -532,7 +532,7 @@ TEST(StationTrack, DecimalPointsUnderACommaLocale) {
   const std::regex position(R"(P -?\d+\.\d\d -?\d+\.\d\d)"), frequency(R"([FI] \d+)");
   int positions = 0, frequencies = 0;
   for (const RecordingDaemon::Command& c : rotator.Commands()) {
-    if (c.line == "\\dump_state") continue;
+    if (c.line == "\\dump_state" || c.line == "p") continue;  // the limits and the read-back ask
     EXPECT_TRUE(std::regex_match(c.line, position)) << c.line;
     ++positions;
   }
@@ -545,7 +545,8 @@ TEST(StationTrack, DecimalPointsUnderACommaLocale) {
   EXPECT_GT(frequencies, 10);
   // The dump's limits were read with their points too.
   EXPECT_NE(r.out.find("limits az -180 to 450"), std::string::npos);
-  EXPECT_NE(r.out.find("\n station.ini line 7: F;S names no satellite\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\n station.ini line 6: F;S names no satellite\n"), std::string::npos) << Frames(r.out).back();
+  EXPECT_EQ(r.out.find("FAULT"), std::string::npos) << Frames(r.out).back();
 }
 
 // Daemons that accept the connection and never answer: each is shown as lost after a
