@@ -41,6 +41,7 @@ constexpr int kPositionReadMs = 2000;  // the rotator's position is read back th
 constexpr int kStallMs = 15000;        // a rotator away from its position and still this long has stalled
 constexpr double kStallAwayDegrees = 2;   // farther than this from the position sent: not there yet
 constexpr double kStallStillDegrees = 0.5;  // moved less than this: still
+constexpr double kLowestHz = 1.0e5, kHighestHz = 3.0e11;  // the frequencies station.ini takes
 
 struct RotatorControl {
   LineLink link;
@@ -252,6 +253,13 @@ class Tracker {
     return tp_->uplinkDoppler ? UplinkAtGround(f, rangeRate) : f;
   }
   double Uplink() const { return UplinkAtRate(radio_.rangeRate); }
+
+  // Whether an offset of the operator's dial keeps the downlink and the uplink it
+  // moves within the frequencies station.ini takes.
+  bool DialFits(double dial) const {
+    auto fits = [](double hz) { return hz >= kLowestHz && hz <= kHighestHz; };
+    return fits(nominalDown_ + dial) && (!HasUplink() || fits(tp_->uplink + (tp_->inverting ? -dial : dial)));
+  }
 
   // Where the rotator goes at the current second: along the plan while the satellite is
   // above the mask, to the AOS azimuth from two minutes before AOS, to the park
@@ -512,7 +520,11 @@ class Tracker {
             // The rig's own rounding of what was set is not the operator's doing: only a
             // change beyond its resolution and the step is his.
             r.resolution = RigResolution(r.resolution, readBack);
-            r.dial += DialChange(readBack, r.lastDown, std::max(c_.step, r.resolution));
+            const double change = DialChange(readBack, r.lastDown, std::max(c_.step, r.resolution));
+            // A read-back that would put either link out of any band (the radio taken
+            // to another band, or driven by something else) is not a turn of the dial:
+            // the radio is set back to the satellite's frequencies.
+            if (DialFits(r.dial + change)) r.dial += change;
           } else if (!reply.ok) {
             Count(on, reply);
           }

@@ -372,6 +372,39 @@ TEST(StationTrack, DialChangeIsKeptAsAnOffset) {
   }
 }
 
+// A radio taken to another band (290 MHz up) is no turn of the dial: an inverting
+// transponder's uplink would go below zero. No frequency out of any band is sent, and
+// the radio is set back to the satellite's.
+TEST(StationTrack, RadioOnAnotherBandIsNotADialOffset) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kSampleAos - 10;
+  TestClock clock(start);
+  RecordingDaemon radio(&clock);
+  const std::time_t turned = kSampleAos + 30;
+  bool done = false;
+  clock.hook = [&](long long ms) {
+    if (!done && ms >= turned * 1000 + 500) {
+      done = true;
+      radio.SetFrequency(radio.Frequency() + 290000000);
+    }
+  };
+  box.Write("station.ini", std::string("rotator none\nradio 127.0.0.1:") + std::to_string(radio.Port()) +
+                               "\nuplink 145850000\ninverting yes\n");
+  const Track r = RunTrack(box, clock, 60);
+  ASSERT_EQ(r.status, 0);
+  ASSERT_TRUE(done);
+  int after = 0;
+  for (const Sent& s : Stream(radio, "")) {
+    if (s.text[0] != 'F' && s.text[0] != 'I') continue;
+    const double hz = std::atof(s.text.c_str() + 2);
+    EXPECT_TRUE(hz > 144e6 && hz < 146e6) << s.text;
+    if (s.second > turned) ++after;
+  }
+  EXPECT_GT(after, 5);
+  EXPECT_EQ(r.out.find("dial"), std::string::npos);
+}
+
 // A rig that tunes in coarse steps reads back its own rounding of each setting: that
 // is never taken for the operator's dial (which ran away, the uplink with it), while a
 // real turn of the dial still is.
