@@ -502,7 +502,10 @@ class Tracker {
       r.haveUp = false;
       r.setupWanted = true;
     }
-    if (r.down.link.Status() != LineLink::Shown::Connected) {
+    // Without the downlink's radio the setting under way is over; with two radios the
+    // uplink's radio is still driven.
+    const bool downOn = r.down.link.Status() == LineLink::Shown::Connected;
+    if (!downOn && (!TwoRadios() || r.awaitingOn == &r.down)) {
       r.step = r.awaiting = RadioControl::kIdle;
       r.awaitingOn = nullptr;
     }
@@ -571,7 +574,7 @@ class Tracker {
       r.awaitingOn = &l;
       return true;
     };
-    if (!ready(r.down)) return;
+    if (downOn ? !ready(r.down) : !TwoRadios()) return;
     // The satellite's modes and tone when its pass begins (and on a new connection).
     if (r.setupWanted && inControl_) {
       r.setupWanted = false;
@@ -594,8 +597,10 @@ class Tracker {
       r.settingWanted = false;
       r.step = r.haveDown ? RadioControl::kReadBack : RadioControl::kSetDownlink;
     }
-    // A link whose frequency has not moved by the step is passed over, and so is an
-    // uplink whose radio is not connected.
+    // A link whose frequency has not moved by the step is passed over, and so is a
+    // link whose radio is not connected.
+    if ((r.step == RadioControl::kReadBack || r.step == RadioControl::kSetDownlink) && !downOn)
+      r.step = HasUplink() ? RadioControl::kSetUplink : RadioControl::kIdle;
     if (r.step == RadioControl::kSetDownlink && r.haveDown && std::fabs(Downlink() - r.lastDown) < c_.step)
       r.step = HasUplink() ? RadioControl::kSetUplink : RadioControl::kIdle;
     if (r.step == RadioControl::kSetUplink &&

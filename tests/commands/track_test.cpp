@@ -757,6 +757,32 @@ TEST(StationTrack, RealDummyDaemons) {
 
 // A rotator port where nothing listens, with the real dummies absent: the display
 // runs and shows it.
+// Two radios, the downlink's absent: the uplink's radio still gets its mode, its tone
+// and the Doppler-corrected uplink.
+TEST(StationTrack, UplinkRadioIsDrivenWithoutTheDownlinkRadio) {
+  Sandbox box;
+  WriteSample(box);
+  TestClock clock(kSampleAos + 10);
+  RecordingDaemon uplink(&clock);
+  box.Write("station.ini", "rotator none\nradio 127.0.0.1:" + std::to_string(test::FreePort()) +
+                               "\nuplink radio 127.0.0.1:" + std::to_string(uplink.Port()) +
+                               "\nuplink 145850000\nuplink mode FM\nctcss 670\n");
+  const Track r = RunTrack(box, clock, 12);
+  ASSERT_EQ(r.status, 0);
+  State& z = box.Last();
+  const std::vector<Sent> sent = Stream(uplink, "");
+  ASSERT_GE(sent.size(), 3u) << r.out;
+  EXPECT_EQ(sent[0].text, "M FM 0");
+  EXPECT_EQ(sent[1].text, "C 670");
+  int frequencies = 0;
+  for (size_t i = 2; i < sent.size(); ++i) {
+    const double rate = LiveAtSecond(z, sent[i].second).rangeRate;
+    EXPECT_LT(std::fabs(std::atof(sent[i].text.c_str() + 2) - UplinkAtGround(145.85e6, rate)), 30) << sent[i].text;
+    frequencies += sent[i].text[0] == 'F';
+  }
+  EXPECT_GT(frequencies, 3);
+}
+
 TEST(StationTrack, PortWhereNothingListens) {
   Sandbox box;
   WriteSample(box);
