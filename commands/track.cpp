@@ -41,6 +41,7 @@ constexpr int kPositionReadMs = 2000;  // the rotator's position is read back th
 constexpr int kStallMs = 15000;        // a rotator away from its position and still this long has stalled
 constexpr double kStallAwayDegrees = 2;   // farther than this from the position sent: not there yet
 constexpr double kStallStillDegrees = 0.5;  // moved less than this: still
+constexpr double kLowestHz = 1.0e5, kHighestHz = 3.0e11;  // the frequencies station.ini takes
 
 struct RotatorControl {
   LineLink link;
@@ -225,7 +226,7 @@ class Tracker {
     DrawRotator(out);
     DrawRadio(out);
     // What station.ini asks for and cannot be done stays in sight for the whole run.
-    for (const std::string& n : notices_) PutLine(out, Printed(" %s", n.c_str()));
+    for (const std::string& n : notices_) PutWrapped(out, " " + n);
     std::fflush(out);
   }
 
@@ -252,6 +253,13 @@ class Tracker {
     return tp_->uplinkDoppler ? UplinkAtGround(f, rangeRate) : f;
   }
   double Uplink() const { return UplinkAtRate(radio_.rangeRate); }
+
+  // Whether an offset of the operator's dial keeps the downlink and the uplink it
+  // moves within the frequencies station.ini takes.
+  bool DialFits(double dial) const {
+    auto fits = [](double hz) { return hz >= kLowestHz && hz <= kHighestHz; };
+    return fits(nominalDown_ + dial) && (!HasUplink() || fits(tp_->uplink + (tp_->inverting ? -dial : dial)));
+  }
 
   // Where the rotator goes at the current second: along the plan while the satellite is
   // above the mask, to the AOS azimuth from two minutes before AOS, to the park
@@ -494,7 +502,10 @@ class Tracker {
       r.haveUp = false;
       r.setupWanted = true;
     }
-    if (r.down.link.Status() != LineLink::Shown::Connected) {
+    // Without the downlink's radio the setting under way is over; with two radios the
+    // uplink's radio is still driven.
+    const bool downOn = r.down.link.Status() == LineLink::Shown::Connected;
+    if (!downOn && (!TwoRadios() || r.awaitingOn == &r.down)) {
       r.step = r.awaiting = RadioControl::kIdle;
       r.awaitingOn = nullptr;
     }
@@ -512,7 +523,11 @@ class Tracker {
             // The rig's own rounding of what was set is not the operator's doing: only a
             // change beyond its resolution and the step is his.
             r.resolution = RigResolution(r.resolution, readBack);
-            r.dial += DialChange(readBack, r.lastDown, std::max(c_.step, r.resolution));
+            const double change = DialChange(readBack, r.lastDown, std::max(c_.step, r.resolution));
+            // A read-back that would put either link out of any band (the radio taken
+            // to another band, or driven by something else) is not a turn of the dial:
+            // the radio is set back to the satellite's frequencies.
+            if (DialFits(r.dial + change)) r.dial += change;
           } else if (!reply.ok) {
             Count(on, reply);
           }
@@ -559,7 +574,7 @@ class Tracker {
       r.awaitingOn = &l;
       return true;
     };
-    if (!ready(r.down)) return;
+    if (downOn ? !ready(r.down) : !TwoRadios()) return;
     // The satellite's modes and tone when its pass begins (and on a new connection).
     if (r.setupWanted && inControl_) {
       r.setupWanted = false;
@@ -582,8 +597,10 @@ class Tracker {
       r.settingWanted = false;
       r.step = r.haveDown ? RadioControl::kReadBack : RadioControl::kSetDownlink;
     }
-    // A link whose frequency has not moved by the step is passed over, and so is an
-    // uplink whose radio is not connected.
+    // A link whose frequency has not moved by the step is passed over, and so is a
+    // link whose radio is not connected.
+    if ((r.step == RadioControl::kReadBack || r.step == RadioControl::kSetDownlink) && !downOn)
+      r.step = HasUplink() ? RadioControl::kSetUplink : RadioControl::kIdle;
     if (r.step == RadioControl::kSetDownlink && r.haveDown && std::fabs(Downlink() - r.lastDown) < c_.step)
       r.step = HasUplink() ? RadioControl::kSetUplink : RadioControl::kIdle;
     if (r.step == RadioControl::kSetUplink &&
@@ -642,6 +659,20 @@ class Tracker {
   // One status line, cut to the console's width.
   static void PutLine(FILE* out, const std::string& text) {
     std::fprintf(out, "%.*s\n", kLineWidth, text.c_str());
+  }
+
+  // A notice, broken at blanks into lines of the console's width (the rest indented),
+  // so that none of it is cut off; a word longer than a line is cut.
+  static void PutWrapped(FILE* out, std::string text) {
+    while (static_cast<int>(text.size()) > kLineWidth) {
+      size_t cut = text.rfind(' ', kLineWidth);
+      if (cut == std::string::npos || text.find_first_not_of(' ') >= cut) cut = kLineWidth;
+      PutLine(out, text.substr(0, cut));
+      const size_t rest = text.find_first_not_of(' ', cut);
+      if (rest == std::string::npos) return;
+      text = "   " + text.substr(rest);
+    }
+    PutLine(out, text);
   }
 
   static std::string Printed(const char* format, ...) __attribute__((format(printf, 1, 2))) {

@@ -147,8 +147,10 @@ bool TransponderLine(const StationLine& at, const std::vector<std::string>& w, T
   double a = 0;
   if (Same(key, "downlink")) {
     Frequency(at, w, &t.downlink, &t.downlinkDoppler, &t.downlinkMode);
+    if (w.size() == 2) t.downlinkHere = true;
   } else if (Same(key, "uplink")) {
     Frequency(at, w, &t.uplink, &t.uplinkDoppler, &t.uplinkMode);
+    if (w.size() == 2) t.uplinkHere = true;
   } else if (Same(key, "inverting")) {
     if (w.size() != 2 || !Switch(w[1], &t.inverting)) at.PassOver();
   } else if (Same(key, "passband")) {
@@ -157,6 +159,7 @@ bool TransponderLine(const StationLine& at, const std::vector<std::string>& w, T
     const bool fits = d0 >= kLowestHz && u0 >= kLowestHz && d1 <= kHighestHz && u1 <= kHighestHz && d0 < d1 && u0 < u1;
     if (!fits) at.MustBe("two bands DLOW-DHIGH ULOW-UHIGH, each LOW below HIGH, from 100000 to 300000000000 (Hz)");
     t.passbandGiven = true;
+    t.passbandHere = true;
     t.downLow = d0;
     t.downHigh = d1;
     t.upLow = u0;
@@ -193,6 +196,8 @@ void ReadLine(const StationLine& at, const char* line, StationConfig& c) {
   std::string section;
   if (SectionLine(at, line, &section)) {
     c.sections.push_back({section, at.number, c.link});
+    Transponder& t = c.sections.back().link;
+    t.downlinkHere = t.uplinkHere = t.passbandHere = false;
     return;
   }
   const std::vector<std::string> w = Words(line);
@@ -276,13 +281,17 @@ void ReadLine(const StationLine& at, const char* line, StationConfig& c) {
 
 // A passband gives the frequencies not given: the downlink at the middle of its band,
 // the uplink where the transponder maps the downlink (from the top of the uplink band
-// down when it inverts).
+// down when it inverts). A section's own passband also replaces the frequencies the
+// section took from the lines before the first section (an FM satellite's uplink
+// there is not this transponder's).
 void ApplyPassband(Transponder& t) {
   if (!t.passbandGiven) return;
-  if (t.downlink == 0) t.downlink = std::round((t.downLow + t.downHigh) / 2);
+  const bool keepDown = t.downlink != 0 && (t.downlinkHere || !t.passbandHere);
+  const bool keepUp = t.uplink != 0 && (t.uplinkHere || !t.passbandHere);
+  if (!keepDown) t.downlink = std::round((t.downLow + t.downHigh) / 2);
   // A downlink given outside its band maps to the nearer end of the uplink band.
   const double into = std::clamp(t.downlink - t.downLow, 0.0, t.upHigh - t.upLow);
-  if (t.uplink == 0) t.uplink = t.inverting ? t.upHigh - into : t.upLow + into;
+  if (!keepUp) t.uplink = t.inverting ? t.upHigh - into : t.upLow + into;
 }
 
 }  // namespace

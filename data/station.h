@@ -40,6 +40,9 @@ struct Transponder {
   // given, the uplink the point of the other band that the transponder maps it to.
   bool passbandGiven = false;
   double downLow = 0, downHigh = 0, upLow = 0, upHigh = 0;  // Hz
+  // Given by a line of this section (or, before the first section, of those lines): a
+  // section's own passband puts its frequencies in place of those it starts from.
+  bool downlinkHere = false, uplinkHere = false, passbandHere = false;
 };
 
 // A "[NAME]" section: the transponder of the satellite that NAME names.

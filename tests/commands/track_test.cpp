@@ -372,6 +372,39 @@ TEST(StationTrack, DialChangeIsKeptAsAnOffset) {
   }
 }
 
+// A radio taken to another band (290 MHz up) is no turn of the dial: an inverting
+// transponder's uplink would go below zero. No frequency out of any band is sent, and
+// the radio is set back to the satellite's.
+TEST(StationTrack, RadioOnAnotherBandIsNotADialOffset) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kSampleAos - 10;
+  TestClock clock(start);
+  RecordingDaemon radio(&clock);
+  const std::time_t turned = kSampleAos + 30;
+  bool done = false;
+  clock.hook = [&](long long ms) {
+    if (!done && ms >= turned * 1000 + 500) {
+      done = true;
+      radio.SetFrequency(radio.Frequency() + 290000000);
+    }
+  };
+  box.Write("station.ini", std::string("rotator none\nradio 127.0.0.1:") + std::to_string(radio.Port()) +
+                               "\nuplink 145850000\ninverting yes\n");
+  const Track r = RunTrack(box, clock, 60);
+  ASSERT_EQ(r.status, 0);
+  ASSERT_TRUE(done);
+  int after = 0;
+  for (const Sent& s : Stream(radio, "")) {
+    if (s.text[0] != 'F' && s.text[0] != 'I') continue;
+    const double hz = std::atof(s.text.c_str() + 2);
+    EXPECT_TRUE(hz > 144e6 && hz < 146e6) << s.text;
+    if (s.second > turned) ++after;
+  }
+  EXPECT_GT(after, 5);
+  EXPECT_EQ(r.out.find("dial"), std::string::npos);
+}
+
 // A rig that tunes in coarse steps reads back its own rounding of each setting: that
 // is never taken for the operator's dial (which ran away, the uplink with it), while a
 // real turn of the dial still is.
@@ -532,7 +565,7 @@ TEST(StationTrack, DecimalPointsUnderACommaLocale) {
   const std::regex position(R"(P -?\d+\.\d\d -?\d+\.\d\d)"), frequency(R"([FI] \d+)");
   int positions = 0, frequencies = 0;
   for (const RecordingDaemon::Command& c : rotator.Commands()) {
-    if (c.line == "\\dump_state") continue;
+    if (c.line == "\\dump_state" || c.line == "p") continue;  // the limits and the read-back ask
     EXPECT_TRUE(std::regex_match(c.line, position)) << c.line;
     ++positions;
   }
@@ -545,7 +578,8 @@ TEST(StationTrack, DecimalPointsUnderACommaLocale) {
   EXPECT_GT(frequencies, 10);
   // The dump's limits were read with their points too.
   EXPECT_NE(r.out.find("limits az -180 to 450"), std::string::npos);
-  EXPECT_NE(r.out.find("\n station.ini line 7: F;S names no satellite\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\n station.ini line 6: F;S names no satellite\n"), std::string::npos) << Frames(r.out).back();
+  EXPECT_EQ(r.out.find("FAULT"), std::string::npos) << Frames(r.out).back();
 }
 
 // Daemons that accept the connection and never answer: each is shown as lost after a
@@ -723,6 +757,32 @@ TEST(StationTrack, RealDummyDaemons) {
 
 // A rotator port where nothing listens, with the real dummies absent: the display
 // runs and shows it.
+// Two radios, the downlink's absent: the uplink's radio still gets its mode, its tone
+// and the Doppler-corrected uplink.
+TEST(StationTrack, UplinkRadioIsDrivenWithoutTheDownlinkRadio) {
+  Sandbox box;
+  WriteSample(box);
+  TestClock clock(kSampleAos + 10);
+  RecordingDaemon uplink(&clock);
+  box.Write("station.ini", "rotator none\nradio 127.0.0.1:" + std::to_string(test::FreePort()) +
+                               "\nuplink radio 127.0.0.1:" + std::to_string(uplink.Port()) +
+                               "\nuplink 145850000\nuplink mode FM\nctcss 670\n");
+  const Track r = RunTrack(box, clock, 12);
+  ASSERT_EQ(r.status, 0);
+  State& z = box.Last();
+  const std::vector<Sent> sent = Stream(uplink, "");
+  ASSERT_GE(sent.size(), 3u) << r.out;
+  EXPECT_EQ(sent[0].text, "M FM 0");
+  EXPECT_EQ(sent[1].text, "C 670");
+  int frequencies = 0;
+  for (size_t i = 2; i < sent.size(); ++i) {
+    const double rate = LiveAtSecond(z, sent[i].second).rangeRate;
+    EXPECT_LT(std::fabs(std::atof(sent[i].text.c_str() + 2) - UplinkAtGround(145.85e6, rate)), 30) << sent[i].text;
+    frequencies += sent[i].text[0] == 'F';
+  }
+  EXPECT_GT(frequencies, 3);
+}
+
 TEST(StationTrack, PortWhereNothingListens) {
   Sandbox box;
   WriteSample(box);
@@ -1157,6 +1217,27 @@ TEST(StationTrack, EveryLineFitsEightyColumns) {
   EXPECT_EQ(frames.back().find("STALLED"), std::string::npos) << "refused positions are not awaited";
   for (const std::string& f : frames)
     for (const std::string& line : test::Lines(f)) EXPECT_LE(line.size(), 80u) << line;
+}
+
+// A notice longer than a line (the old elements of a whole session) is broken into
+// lines of 80 columns, not cut off.
+TEST(StationTrack, LongNoticesAreWrappedNotCut) {
+  Sandbox box;
+  WriteSample(box);
+  TestClock clock(UtcInstant(2027, 1, 5, 12, 0, 0));
+  box.Write("station.ini", "rotator none\nradio none\n");
+  const Track r = RunTrack(box, clock, 2, 0, {"t", "XW-3", "RS30", "ISS"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> frames = Frames(r.out);
+  ASSERT_FALSE(frames.empty());
+  std::string joined;
+  for (const std::string& line : test::Lines(frames.back())) {
+    EXPECT_LE(line.size(), 80u) << line;
+    joined += line.compare(0, 3, "   ") == 0 && !joined.empty() ? " " + line.substr(3) : "\n" + line;
+  }
+  EXPECT_TRUE(std::regex_search(joined, std::regex("Elements over 14 days old: 3 of 3 sets .* the oldest [^\n]+, "
+                                                   "[0-9.]+ days")))
+      << frames.back();
 }
 
 }  // namespace

@@ -126,6 +126,41 @@ TEST(LoadStation, SatelliteSectionsGiveEachItsTransponder) {
   EXPECT_TRUE(StationNameNotices(z, c).empty());
 }
 
+// A section's own passband places its frequencies even when the lines before the first
+// section give a downlink and uplink (an FM repeater's, for the satellites without a
+// section); frequencies the section gives itself stay, and a section without a
+// passband of its own keeps what it started from.
+TEST(LoadStation, SectionsOwnPassbandReplacesTheCommonFrequencies) {
+  Sandbox box;
+  box.Write("station.ini",
+            "downlink 436795000\n"
+            "uplink 145850000\n"
+            "[AO-7]\n"
+            "passband 145925000-145975000 432125000-432175000\n"
+            "inverting yes\n"
+            "[SO-50]\n"
+            "downlink 145940000\n"
+            "passband 145925000-145975000 432125000-432175000\n"
+            "[ISS]\n"
+            "downlink mode FM\n");
+  State& z = box.Prepare(0);
+  StationConfig c;
+  LoadStation(z, c);
+  z.SatelliteLast = -1;
+  for (const char* name : {"ISS (ZARYA)", "OSCAR 7 (AO-7)", "SAUDISAT 1C (SO-50)"})
+    std::snprintf(z.SatelliteTable[++z.SatelliteLast].Name, kNameRoom, "%s", name);
+  struct Case {
+    int satellite;
+    double downlink, uplink;
+  };
+  for (const Case& k : {Case{1, 145950000, 432150000}, Case{2, 145940000, 432140000}, Case{0, 436795000, 145850000}}) {
+    SCOPED_TRACE(z.SatelliteTable[k.satellite].Name);
+    const Transponder& t = TransponderOf(z, c, k.satellite);
+    EXPECT_DOUBLE_EQ(t.downlink, k.downlink);
+    EXPECT_DOUBLE_EQ(t.uplink, k.uplink);
+  }
+}
+
 // A line that cannot be read stops the run before the display, naming it: the setting
 // would otherwise silently keep its default.
 TEST(LoadStation, UnreadableLineStopsNamingIt) {

@@ -23,7 +23,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iomanip>
+#include <locale>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -339,10 +342,13 @@ class RecordingDaemon {
     if (client >= 0) close(client);
   }
 
+  // Numbers with a decimal point whatever the process's locale, as the real daemons
+  // read and write them (a test may run the program under a decimal comma).
   static bool Number(const char* text, double* v) {
-    char* end = nullptr;
-    *v = std::strtod(text, &end);
-    return end != text && *end == '\0';
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    in >> *v;
+    return !in.fail() && in.peek() == std::char_traits<char>::eof();
   }
 
   std::string Answer(const std::string& line) {
@@ -364,8 +370,10 @@ class RecordingDaemon {
       return "RPRT 0\n";
     }
     if (line == "p") {
-      std::snprintf(buf, sizeof buf, "%.2f\n%.2f\n", az_, el_);
-      return buf;
+      std::ostringstream at;
+      at.imbue(std::locale::classic());
+      at << std::fixed << std::setprecision(2) << az_ << '\n' << el_ << '\n';
+      return at.str();
     }
     if (line == "\\dump_state") {
       if (dumpsIgnored_-- <= 0) return dump_;
