@@ -59,7 +59,7 @@ void PrepareObservers(State& z) {
   }
 }
 
-void ComputeLookAngles(State& z) {
+void ComputeElevation(State& z) {
   const QthLocation& q = z.Qth[z.CurrentQth];
   const SatState& s = z.Sat;
   LookAngles& l = z.Look;
@@ -75,8 +75,13 @@ void ComputeLookAngles(State& z) {
   l.UpComponent = F(q.Up[0] * u0 + q.Up[1] * u1 + q.Up[2] * u2);
   l.EastComponent = F(q.East[0] * u0 + q.East[1] * u1);
   l.NorthComponent = F(q.North[0] * u0 + q.North[1] * u1 + q.North[2] * u2);
-  l.Azimuth = F(Atan2ByConvention(z, l.EastComponent, l.NorthComponent));
   l.Elevation = F(std::asin(ClampToUnit(l.UpComponent)));
+}
+
+void ComputeLookAngles(State& z) {
+  ComputeElevation(z);
+  LookAngles& l = z.Look;
+  l.Azimuth = F(Atan2ByConvention(z, l.EastComponent, l.NorthComponent));
 }
 
 void ComputeSquintAndRangeRate(State& z) {

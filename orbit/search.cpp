@@ -27,12 +27,12 @@ float Step(const State& z, float e) {
   return step < z.Set.FindStepMinimum ? z.Set.FindStepMinimum : step;
 }
 
-// Moves the current time to t and computes the satellite and its look angles there;
-// returns the elevation.
+// Moves the current time to t and computes the satellite and its elevation there;
+// returns the elevation. The azimuth waits for the sample the search ends on.
 float ElevationAt(State& z, float t) {
   z.Time.CurrentDayFraction = t;
   PropagateSatellite(z);
-  ComputeLookAngles(z);
+  ComputeElevation(z);
   return z.Look.Elevation;
 }
 
@@ -87,12 +87,17 @@ float FindCrossing(State& z, Beyond beyond) {
 
 }  // namespace
 
+// Both leave the whole look angles of the last sample taken.
 float FindAos(State& z) {
-  return FindCrossing(z, [](float e) { return e >= 0; });
+  const float hours = FindCrossing(z, [](float e) { return e >= 0; });
+  ComputeLookAngles(z);
+  return hours;
 }
 
 float FindLos(State& z) {
-  return FindCrossing(z, [](float e) { return e <= 0; });
+  const float hours = FindCrossing(z, [](float e) { return e <= 0; });
+  ComputeLookAngles(z);
+  return hours;
 }
 
 void PrintTimeOfDay(State& z, float hours, FILE* stream, int16_t weekday) {
