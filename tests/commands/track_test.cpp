@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -1206,6 +1207,33 @@ TEST(StationSession, HandOverUndoesWhatTheNextSatelliteDoesNotNeed) {
       EXPECT_EQ(upAfter, upExpected);
     }
   }
+}
+
+// A radio daemon that is away at the hand-over (the undoing commands go nowhere) gets
+// them when it is back: the radio behind it may have kept split and the tone.
+TEST(StationSession, RadioBackAfterTheHandOverIsUndoneToo) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kXw3Los - 20, end = kXw3Los + 15;
+  TestClock clock(start);
+  auto radio = std::make_unique<RecordingDaemon>(&clock);
+  const int port = radio->Port();
+  std::unique_ptr<RecordingDaemon> back;
+  clock.hook = [&](long long ms) {
+    if (radio && ms >= (kXw3Los - 3) * 1000LL) radio.reset();
+    if (!back && ms >= (kXw3Los + 3) * 1000LL) back = std::make_unique<RecordingDaemon>(&clock, true, test::kWideDump, port);
+  };
+  box.Write("station.ini", "rotator none\nradio 127.0.0.1:" + std::to_string(port) +
+                               "\nuplink 145990000\nctcss 670\n[RS30]\nuplink none\n");
+  ASSERT_EQ(RunTrack(box, clock, static_cast<int>(end - start), 0, {"t", "XW-3", "RS30"}).status, 0);
+  clock.hook = nullptr;
+  ASSERT_TRUE(back);
+  const std::vector<Sent> sent = Stream(*back, "");
+  ASSERT_GE(sent.size(), 3u);
+  EXPECT_EQ(sent[0].text, "S 0 VFOB");
+  EXPECT_EQ(sent[1].text, "C 0");
+  EXPECT_EQ(sent[2].text.compare(0, 2, "F "), 0) << sent[2].text;
+  for (const Sent& s : sent) EXPECT_TRUE(s.text[0] != 'I' && s.text.compare(0, 4, "S 1 ") != 0) << s.text;
 }
 
 // The real dummy radio takes the commands that undo split and the tone, in split and in
