@@ -91,7 +91,10 @@ struct RadioControl {
   // or not, sent before any frequency.
   std::vector<std::pair<bool, std::string>> setup;
   bool setupWanted = false;  // the satellite's modes and tone, once it is in control
-  bool splitSet = false;     // split asked for on this connection
+  // Split and the tone as asked for: on since the last time they were turned off, and
+  // ever on in this run (a radio keeps them across a new connection to its daemon).
+  bool splitOn = false, splitUsed = false;
+  bool toneOn = false, toneUsed = false;
   bool settingWanted = false;
   bool haveDown = false, haveUp = false;
   double lastDown = 0, lastUp = 0;  // Hz, last set and acknowledged
@@ -330,6 +333,8 @@ class Tracker {
       radio_.haveDown = radio_.haveUp = false;
       radio_.dial = 0;
       radio_.setupWanted = true;
+      // What the last satellite set and this one does not need ends with its pass.
+      QueueUndo();
     }
     TakePass(a);
   }
@@ -469,17 +474,41 @@ class Tracker {
     return c_.radioSetup == RadioSetup::Vfo ? "C " + c_.uplinkVfo + " " + tone : "C " + tone;
   }
 
+  // The tone the active satellite's uplink needs (tenths of Hz), 0: none.
+  int ToneWanted() const { return HasUplink() ? tp_->ctcss : 0; }
+  bool SplitWanted() const { return c_.radioSetup == RadioSetup::Split && HasUplink(); }
+
+  void QueueSplit(bool on) {
+    RadioControl& r = radio_;
+    r.splitOn = on;
+    if (on) r.splitUsed = true;
+    r.setup.push_back({false, on ? "S 1 VFOB" : "S 0 VFOB"});
+  }
+
+  // Split and the tone turned off when the active satellite needs neither, so that the
+  // station does not send on the last satellite's tone or stay in split. A different
+  // tone comes with the satellite's own setup.
+  void QueueUndo() {
+    RadioControl& r = radio_;
+    if (r.splitOn && !SplitWanted()) QueueSplit(false);
+    if (r.toneOn && ToneWanted() == 0) {
+      r.toneOn = false;
+      r.setup.push_back({TwoRadios(), ToneText(0)});
+    }
+  }
+
   // The commands that set the radio up for the active satellite's transponder.
   void QueueModes() {
     RadioControl& r = radio_;
+    QueueUndo();
     // A satellite with an uplink after one without: split from now on.
-    if (c_.radioSetup == RadioSetup::Split && HasUplink() && !r.splitSet) {
-      r.splitSet = true;
-      r.setup.push_back({false, "S 1 VFOB"});
-    }
+    if (SplitWanted() && !r.splitOn) QueueSplit(true);
     if (!tp_->downlinkMode.empty()) r.setup.push_back({false, ModeText(false, tp_->downlinkMode)});
     if (HasUplink() && !tp_->uplinkMode.empty()) r.setup.push_back({TwoRadios(), ModeText(true, tp_->uplinkMode)});
-    if (HasUplink() && tp_->ctcss > 0) r.setup.push_back({TwoRadios(), ToneText(tp_->ctcss)});
+    if (ToneWanted() > 0) {
+      r.toneOn = r.toneUsed = true;
+      r.setup.push_back({TwoRadios(), ToneText(ToneWanted())});
+    }
   }
 
   RadioLink& UplinkRadio() { return TwoRadios() ? radio_.up : radio_.down; }
@@ -494,12 +523,17 @@ class Tracker {
       r.setup.clear();
       r.haveDown = false;
       if (!TwoRadios()) r.haveUp = false;
-      r.splitSet = c_.radioSetup == RadioSetup::Split && HasUplink();
-      if (r.splitSet) r.setup.push_back({false, "S 1 VFOB"});
+      // A new connection: split as the satellite needs it at once, and off when an
+      // earlier connection turned it on (the radio may have kept it; so may it the
+      // tone, turned off with the satellite's setup).
+      if (SplitWanted()) QueueSplit(true);
+      else if (c_.radioSetup == RadioSetup::Split && r.splitUsed) QueueSplit(false);
+      if (!TwoRadios()) r.toneOn = r.toneUsed;
       r.setupWanted = true;
     }
     if (TwoRadios() && r.up.link.TakeConnected()) {
       r.haveUp = false;
+      r.toneOn = r.toneUsed;
       r.setupWanted = true;
     }
     // Without the downlink's radio the setting under way is over; with two radios the

@@ -77,9 +77,12 @@ bool AzimuthRange(const std::vector<std::string>& w, double* low, double* high) 
   return ReadWholeDecimal(end + 1, high);
 }
 
+// "none" (or "off"): a daemon, an uplink or a tone that is not there.
+bool None(const std::string& word) { return Same(word, "none") || Same(word, "off"); }
+
 void Link(const StationLine& at, const std::vector<std::string>& w, bool* on, Endpoint* where) {
   if (w.size() != 2) at.MustBe("host:port (a port from 1 to 65535), or none");
-  if (Same(w[1], "none") || Same(w[1], "off")) {
+  if (None(w[1])) {
     *on = false;
     return;
   }
@@ -91,6 +94,8 @@ void Link(const StationLine& at, const std::vector<std::string>& w, bool* on, En
 
 constexpr double kLowestHz = 1.0e5, kHighestHz = 3.0e11;
 constexpr const char* kFrequencyWanted = "a frequency from 100000 to 300000000000 (Hz), doppler on or off, or mode M";
+constexpr const char* kUplinkWanted =
+    "a frequency from 100000 to 300000000000 (Hz), doppler on or off, mode M, or none";
 
 // "LOW-HIGH" in Hz.
 bool Band(const std::string& word, double* low, double* high) {
@@ -113,7 +118,7 @@ std::string Named(const std::string& word, const char* const (&names)[N]) {
 }
 
 void Frequency(const StationLine& at, const std::vector<std::string>& w, double* hz, bool* doppler,
-               std::string* mode) {
+               std::string* mode, const char* wanted = kFrequencyWanted) {
   if (w.size() == 3 && Same(w[1], "doppler")) {
     if (!Switch(w[2], doppler)) at.PassOver();
     return;
@@ -125,7 +130,7 @@ void Frequency(const StationLine& at, const std::vector<std::string>& w, double*
   }
   double v = 0;
   if (w.size() != 2 || !Number(w[1], &v)) return at.PassOver();
-  if (!(v >= kLowestHz && v <= kHighestHz)) at.MustBe(kFrequencyWanted);
+  if (!(v >= kLowestHz && v <= kHighestHz)) at.MustBe(wanted);
   *hz = v;
 }
 
@@ -149,7 +154,14 @@ bool TransponderLine(const StationLine& at, const std::vector<std::string>& w, T
     Frequency(at, w, &t.downlink, &t.downlinkDoppler, &t.downlinkMode);
     if (w.size() == 2) t.downlinkHere = true;
   } else if (Same(key, "uplink")) {
-    Frequency(at, w, &t.uplink, &t.uplinkDoppler, &t.uplinkMode);
+    // "uplink none" takes away an uplink that the lines before the first section give.
+    if (w.size() == 2 && None(w[1])) {
+      t.uplink = 0;
+      t.noUplink = true;
+    } else {
+      Frequency(at, w, &t.uplink, &t.uplinkDoppler, &t.uplinkMode, kUplinkWanted);
+      if (w.size() == 2) t.noUplink = false;
+    }
     if (w.size() == 2) t.uplinkHere = true;
   } else if (Same(key, "inverting")) {
     if (w.size() != 2 || !Switch(w[1], &t.inverting)) at.PassOver();
@@ -165,9 +177,14 @@ bool TransponderLine(const StationLine& at, const std::vector<std::string>& w, T
     t.upLow = u0;
     t.upHigh = u1;
   } else if (Same(key, "ctcss")) {
+    // "ctcss none" takes away a tone that the lines before the first section give.
+    if (w.size() == 2 && None(w[1])) {
+      t.ctcss = 0;
+      return true;
+    }
     if (w.size() != 2 || !Number(w[1], &a)) at.PassOver();
     if (!(a >= 670 && a <= 2541 && a == static_cast<int>(a)))
-      at.MustBe("a CTCSS tone in tenths of Hz, from 670 to 2541 (670: 67.0 Hz)");
+      at.MustBe("a CTCSS tone in tenths of Hz, from 670 to 2541 (670: 67.0 Hz), or none");
     t.ctcss = static_cast<int>(a);
   } else {
     return false;
@@ -283,12 +300,14 @@ void ReadLine(const StationLine& at, const char* line, StationConfig& c) {
 // the uplink where the transponder maps the downlink (from the top of the uplink band
 // down when it inverts). A section's own passband also replaces the frequencies the
 // section took from the lines before the first section (an FM satellite's uplink
-// there is not this transponder's).
+// there is not this transponder's), and gives an uplink where those lines said
+// "uplink none"; the section's own "uplink none" holds against any passband.
 void ApplyPassband(Transponder& t) {
   if (!t.passbandGiven) return;
   const bool keepDown = t.downlink != 0 && (t.downlinkHere || !t.passbandHere);
-  const bool keepUp = t.uplink != 0 && (t.uplinkHere || !t.passbandHere);
+  const bool keepUp = (t.uplink != 0 || t.noUplink) && (t.uplinkHere || !t.passbandHere);
   if (!keepDown) t.downlink = std::round((t.downLow + t.downHigh) / 2);
+  if (!keepUp) t.noUplink = false;
   // A downlink given outside its band maps to the nearer end of the uplink band.
   const double into = std::clamp(t.downlink - t.downLow, 0.0, t.upHigh - t.upLow);
   if (!keepUp) t.uplink = t.inverting ? t.upHigh - into : t.upLow + into;

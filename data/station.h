@@ -30,12 +30,14 @@ struct ScheduleEntry {
 struct Transponder {
   double downlink = 0;          // Hz, 0: the satellite's beacon from mode.dat
   double uplink = 0;            // Hz, 0: no uplink
+  // "uplink none": no uplink, even one a passband of the lines this starts from gives.
+  bool noUplink = false;
   bool inverting = false;       // the transponder inverts: the uplink moves against the dial
   bool downlinkDoppler = true;  // correct the downlink for Doppler
   bool uplinkDoppler = true;    // correct the uplink for Doppler
   std::string downlinkMode;     // the radio's mode ("USB", "FM", ...), "": left as it is
   std::string uplinkMode;
-  int ctcss = 0;                // tenths of Hz (670: 67.0 Hz) for the uplink, 0: none
+  int ctcss = 0;                // tenths of Hz (670: 67.0 Hz) for the uplink, 0: none ("ctcss none")
   // "passband DLOW-DHIGH ULOW-UHIGH": the downlink at the middle of its band unless
   // given, the uplink the point of the other band that the transponder maps it to.
   bool passbandGiven = false;

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -1137,6 +1139,133 @@ TEST(StationSession, SplitWhenTheFirstSatelliteWithAnUplinkComes) {
   ASSERT_LT(split + 1, sent.size());
   EXPECT_EQ(sent[split].second, kXw3Los);
   EXPECT_EQ(sent[split + 1].text.compare(0, 2, "F "), 0);
+}
+
+// At the hand-over from XW-3 (an uplink with a 67.0 Hz tone, from the lines before the
+// first section) to RS30, what XW-3 set and RS30 does not need is undone before RS30's
+// first frequency: the tone off without a tone or an uplink, split off without an
+// uplink; a different tone replaces the old one. In every setup of the radios.
+TEST(StationSession, HandOverUndoesWhatTheNextSatelliteDoesNotNeed) {
+  struct Case {
+    const char* name;
+    const char* radios;   // station.ini's lines for the radios ("" one radio in split)
+    const char* section;  // RS30's
+    bool uplink;          // RS30 has an uplink
+    std::vector<std::string> atHandOver;    // the radio's setup at XW-3's LOS
+    std::vector<std::string> upHandOver;    // the uplink radio's, with two radios
+  } cases[] = {
+      {"no uplink", "", "uplink none\n", false, {"S 0 VFOB", "C 0"}, {}},
+      {"no tone", "", "ctcss none\n", true, {"C 0"}, {}},
+      {"another tone", "", "ctcss 885\n", true, {"C 885"}, {}},
+      {"VFO mode, no uplink", "vfo VFOA VFOB\n", "uplink none\n", false, {"C VFOB 0"}, {}},
+      {"two radios, no uplink", "uplink radio", "uplink none\n", false, {}, {"C 0"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Sandbox box;
+    WriteSample(box);
+    const std::time_t start = kXw3Los - 20, end = kXw3Los + 10;
+    TestClock clock(start);
+    RecordingDaemon radio(&clock), up(&clock);
+    const bool two = std::string(k.radios) == "uplink radio";
+    const std::string radios = two ? "uplink radio 127.0.0.1:" + std::to_string(up.Port()) + "\n" : k.radios;
+    box.Write("station.ini", "rotator none\nradio 127.0.0.1:" + std::to_string(radio.Port()) + "\n" + radios +
+                                 "uplink 145990000\nctcss 670\n[RS30]\n" + k.section);
+    ASSERT_EQ(RunTrack(box, clock, static_cast<int>(end - start), 0, {"t", "XW-3", "RS30"}).status, 0);
+    State& z = box.Last();
+    const bool vfo = std::string(k.radios) == "vfo VFOA VFOB\n";
+    const std::vector<Sent> sent = Stream(radio, ""), upSent = Stream(up, "");
+    // XW-3 had its tone (and split) from the start.
+    const std::vector<Sent>& toned = two ? upSent : sent;
+    ASSERT_FALSE(toned.empty());
+    EXPECT_NE(std::find(toned.begin(), toned.end(), Sent{start, vfo ? "C VFOB 670" : "C 670"}), toned.end());
+    // From XW-3's LOS: the setup, then RS30's frequencies.
+    const LiveValues v = LiveOf(z, "RS30", kXw3Los);
+    const double beacon = z.SatelliteTable[IndexOf(z, "RS30")].BeaconFrequency;
+    std::vector<Sent> expected;
+    for (const std::string& text : k.atHandOver) expected.push_back({kXw3Los, text});
+    const std::string down = FormatFixed(std::round(DownlinkAtGround(beacon, v.rangeRate)), 0);
+    expected.push_back({kXw3Los, (vfo ? "F VFOA " : "F ") + down});
+    if (k.uplink) expected.push_back({kXw3Los, FrequencyCommand('I', UplinkAtGround(145990000, v.rangeRate))});
+    size_t from = 0;
+    while (from < sent.size() && sent[from].second < kXw3Los) ++from;
+    ASSERT_GE(sent.size(), from + expected.size());
+    EXPECT_EQ(std::vector<Sent>(sent.begin() + static_cast<long>(from),
+                                sent.begin() + static_cast<long>(from + expected.size())),
+              expected);
+    // After that only frequencies (and their read-back), the uplink's only with an uplink.
+    for (size_t i = from + expected.size(); i < sent.size(); ++i) {
+      const std::string& text = sent[i].text;
+      EXPECT_TRUE(text[0] == 'f' || text[0] == 'F' || (k.uplink && text[0] == 'I')) << text;
+    }
+    if (two) {
+      std::vector<Sent> upAfter;
+      for (const Sent& s : upSent)
+        if (s.second >= kXw3Los) upAfter.push_back(s);
+      std::vector<Sent> upExpected;
+      for (const std::string& text : k.upHandOver) upExpected.push_back({kXw3Los, text});
+      EXPECT_EQ(upAfter, upExpected);
+    }
+  }
+}
+
+// A radio daemon that is away at the hand-over (the undoing commands go nowhere) gets
+// them when it is back: the radio behind it may have kept split and the tone.
+TEST(StationSession, RadioBackAfterTheHandOverIsUndoneToo) {
+  Sandbox box;
+  WriteSample(box);
+  const std::time_t start = kXw3Los - 20, end = kXw3Los + 15;
+  TestClock clock(start);
+  auto radio = std::make_unique<RecordingDaemon>(&clock);
+  const int port = radio->Port();
+  std::unique_ptr<RecordingDaemon> back;
+  clock.hook = [&](long long ms) {
+    if (radio && ms >= (kXw3Los - 3) * 1000LL) radio.reset();
+    if (!back && ms >= (kXw3Los + 3) * 1000LL) back = std::make_unique<RecordingDaemon>(&clock, true, test::kWideDump, port);
+  };
+  box.Write("station.ini", "rotator none\nradio 127.0.0.1:" + std::to_string(port) +
+                               "\nuplink 145990000\nctcss 670\n[RS30]\nuplink none\n");
+  ASSERT_EQ(RunTrack(box, clock, static_cast<int>(end - start), 0, {"t", "XW-3", "RS30"}).status, 0);
+  clock.hook = nullptr;
+  ASSERT_TRUE(back);
+  const std::vector<Sent> sent = Stream(*back, "");
+  ASSERT_GE(sent.size(), 3u);
+  EXPECT_EQ(sent[0].text, "S 0 VFOB");
+  EXPECT_EQ(sent[1].text, "C 0");
+  EXPECT_EQ(sent[2].text.compare(0, 2, "F "), 0) << sent[2].text;
+  for (const Sent& s : sent) EXPECT_TRUE(s.text[0] != 'I' && s.text.compare(0, 4, "S 1 ") != 0) << s.text;
+}
+
+// The real dummy radio takes the commands that undo split and the tone, in split and in
+// its VFO mode, and ends with neither.
+TEST(StationSession, RealDummyRadioEndsWithoutTheLastSatellitesSplitAndTone) {
+  if (!test::OnPath("rigctld")) GTEST_SKIP() << "rigctld not installed";
+  for (const bool vfo : {false, true}) {
+    SCOPED_TRACE(vfo ? "VFO mode" : "split");
+    test::DummyDaemon rig("rigctld", vfo ? std::vector<std::string>{"-o"} : std::vector<std::string>{});
+    ASSERT_TRUE(rig.Running());
+    Sandbox box;
+    WriteSample(box);
+    const std::time_t start = kXw3Los - 10, end = kXw3Los + 10;
+    TestClock clock(start);
+    box.Write("station.ini", "rotator none\nradio 127.0.0.1:" + std::to_string(rig.Port()) + "\n" +
+                                 (vfo ? "vfo VFOA VFOB\n" : "") + "uplink 145990000\nctcss 670\n[RS30]\nuplink none\n");
+    const Track r = RunTrack(box, clock, static_cast<int>(end - start), 10, {"t", "XW-3", "RS30"});
+    ASSERT_EQ(r.status, 0);
+    std::vector<std::string> tone, split;
+    for (int tries = 0; tries < 5 && (tone.size() != 1 || (!vfo && split.size() != 2)); ++tries) {
+      tone = test::Ask(rig.Port(), vfo ? "c VFOB" : "c", 1);
+      if (!vfo) split = test::Ask(rig.Port(), "s", 2);
+    }
+    EXPECT_EQ(tone, std::vector<std::string>{"0"});
+    if (!vfo) {
+      EXPECT_EQ(split, (std::vector<std::string>{"0", "VFOB"}));
+    }
+    const std::string last = Frames(r.out).back();
+    EXPECT_NE(last.find("\nradio: connected (127.0.0.1:" + std::to_string(rig.Port()) + ")  errors 0\n"),
+              std::string::npos)
+        << "every command taken: " << last;
+  }
 }
 
 // The uplink on a radio of its own (a second daemon), or on one radio's second VFO in

@@ -161,6 +161,62 @@ TEST(LoadStation, SectionsOwnPassbandReplacesTheCommonFrequencies) {
   }
 }
 
+// A section takes away the uplink or tone the lines before the first section give
+// with "uplink none" and "ctcss none", and a passband of those lines gives it no uplink
+// then; its own passband gives it one, and a later uplink line puts one back.
+TEST(LoadStation, SectionTakesAwayTheCommonUplinkOrTone) {
+  Sandbox box;
+  box.Write("station.ini",
+            "uplink 145850000\n"
+            "ctcss 670\n"
+            "[AO-7]\n"
+            "uplink none\n"
+            "[SO-50]\n"
+            "ctcss none # no access tone\n"
+            "[ISS]\n"
+            "uplink none\n"
+            "uplink 145990000\n"
+            "[AO-73]\n"
+            "uplink none\n"
+            "passband 145925000-145975000 432125000-432175000\n");
+  State& z = box.Prepare(0);
+  StationConfig c;
+  LoadStation(z, c);
+  Sandbox second;
+  second.Write("station.ini",
+               "passband 145925000-145975000 432125000-432175000\n"
+               "uplink none\n"
+               "[AO-7]\n"
+               "downlink mode USB\n"
+               "[SO-50]\n"
+               "passband 436780000-436800000 145840000-145860000\n");
+  StationConfig passband;
+  LoadStation(second.Prepare(0), passband);
+  z.SatelliteLast = -1;
+  for (const char* name : {"ISS (ZARYA)", "OSCAR 7 (AO-7)", "SAUDISAT 1C (SO-50)", "FUNCUBE-1 (AO-73)"})
+    std::snprintf(z.SatelliteTable[++z.SatelliteLast].Name, kNameRoom, "%s", name);
+  struct Case {
+    const StationConfig* config;
+    int satellite;
+    double uplink;
+    int ctcss;
+  } cases[] = {
+      {&c, 1, 0, 670},                      // no uplink (and so no tone on the air)
+      {&c, 2, 145850000, 0},                // the uplink without a tone
+      {&c, 0, 145990000, 670},              // an uplink again after "uplink none"
+      {&c, 3, 0, 670},                      // its own "uplink none" holds against its passband
+      {&passband, 1, 0, 0},                 // the common passband gives no uplink
+      {&passband, 2, 145850000, 0},         // its own passband gives one
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(z.SatelliteTable[k.satellite].Name) + (k.config == &c ? "" : ", common passband"));
+    const Transponder& t = TransponderOf(z, *k.config, k.satellite);
+    EXPECT_DOUBLE_EQ(t.uplink, k.uplink);
+    EXPECT_EQ(t.ctcss, k.ctcss);
+  }
+  EXPECT_DOUBLE_EQ(TransponderOf(z, passband, 1).downlink, 145950000);
+}
+
 // A line that cannot be read stops the run before the display, naming it: the setting
 // would otherwise silently keep its default.
 TEST(LoadStation, UnreadableLineStopsNamingIt) {
@@ -220,7 +276,8 @@ TEST(LoadStation, BadAddressOrLimitStopsNamingTheLine) {
       {"step 0", "a frequency step from 1 to 100000 (Hz)"},
       {"downlink 12", "a frequency from 100000 to 300000000000 (Hz), doppler on or off, or mode M"},
       {"uplink mode QPSK", "a mode: USB, LSB, CW, CWR, AM, FM, FMN, WFM, RTTY, RTTYR, PKTUSB, PKTLSB, PKTFM or DSB"},
-      {"ctcss 67", "a CTCSS tone in tenths of Hz, from 670 to 2541 (670: 67.0 Hz)"},
+      {"ctcss 67", "a CTCSS tone in tenths of Hz, from 670 to 2541 (670: 67.0 Hz), or none"},
+      {"uplink 12", "a frequency from 100000 to 300000000000 (Hz), doppler on or off, mode M, or none"},
       {"passband 145975000-145925000 432125000-432175000",
        "two bands DLOW-DHIGH ULOW-UHIGH, each LOW below HIGH, from 100000 to 300000000000 (Hz)"},
       {"vfo VFOA VFOA", "two VFOs of VFOA, VFOB, Main, Sub, MainA, MainB, SubA, SubB, and no uplink radio"},

@@ -391,7 +391,7 @@ class RecordingDaemon {
       std::snprintf(buf, sizeof buf, "%lld\n", line == "f" ? frequency_ : transmit_);
       return buf;
     }
-    if (line == "S 1 VFOB") return "RPRT 0\n";
+    if (line == "S 1 VFOB" || line == "S 0 VFOB") return "RPRT 0\n";
     return "";  // an unknown command gets no reply, as from the real daemons
   }
 
