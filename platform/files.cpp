@@ -130,17 +130,22 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-}  // namespace
-
-bool CanReplaceFile(const std::string& path) {
+// Why a file at `path` could not be replaced, or "" when it could: a directory never
+// can, a device or a pipe (written in place) when it is not writable itself, anything
+// else when its directory is not writable.
+std::string ReplaceBlocker(const std::string& path) {
   struct stat st{};
   if (stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return false;
-    // A device or a pipe is written in place.
-    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return access(path.c_str(), W_OK) == 0;
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
+      return access(path.c_str(), W_OK) == 0 ? "" : SystemReason();
   }
-  return access(DirectoryOf(path).c_str(), W_OK | X_OK) == 0;
+  return access(DirectoryOf(path).c_str(), W_OK | X_OK) == 0 ? "" : SystemReason();
 }
+
+}  // namespace
+
+bool CanReplaceFile(const std::string& path) { return ReplaceBlocker(path).empty(); }
 
 bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd, int* stored) {
   int n = 0;
@@ -167,14 +172,8 @@ bool ReadFileLine(FILE* f, char* buf, int room, bool* hadLineEnd, int* stored) {
 }
 
 std::string ReplaceFailureReason(const std::string& path) {
-  struct stat st{};
-  if (stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-    if ((S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) && access(path.c_str(), W_OK) != 0)
-      return SystemReason();
-  }
-  if (access(DirectoryOf(path).c_str(), W_OK | X_OK) != 0) return SystemReason();
-  return "cannot be created";
+  const std::string why = ReplaceBlocker(path);
+  return why.empty() ? "cannot be created" : why;
 }
 
 namespace {

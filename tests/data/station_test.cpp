@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,12 @@ namespace zeq {
 namespace {
 
 using test::Sandbox;
+
+// Makes the loaded satellites those of `names`, in order.
+void SetNames(State& z, std::initializer_list<const char*> names) {
+  z.SatelliteLast = -1;
+  for (const char* name : names) std::snprintf(z.SatelliteTable[++z.SatelliteLast].Name, kNameRoom, "%s", name);
+}
 
 TEST(LoadStation, MissingFileGivesTheStandardLocalDaemons) {
   Sandbox box;
@@ -105,9 +113,7 @@ TEST(LoadStation, SatelliteSectionsGiveEachItsTransponder) {
   EXPECT_EQ(c.radioSetup, RadioSetup::Vfo);
   EXPECT_EQ(c.downlinkVfo, "Main");
   EXPECT_EQ(c.uplinkVfo, "Sub");
-  z.SatelliteLast = -1;
-  for (const char* name : {"ISS (ZARYA)", "OSCAR 7 (AO-7)", "SAUDISAT 1C (SO-50)", "FUNCUBE-1 (AO-73)"})
-    std::snprintf(z.SatelliteTable[++z.SatelliteLast].Name, kNameRoom, "%s", name);
+  SetNames(z, {"ISS (ZARYA)", "OSCAR 7 (AO-7)", "SAUDISAT 1C (SO-50)", "FUNCUBE-1 (AO-73)"});
   const Transponder& ao7 = TransponderOf(z, c, 1);
   EXPECT_DOUBLE_EQ(ao7.downlink, 145950000);
   EXPECT_DOUBLE_EQ(ao7.uplink, 432150000) << "the middle of an inverting band maps to the middle";
@@ -146,9 +152,7 @@ TEST(LoadStation, SectionsOwnPassbandReplacesTheCommonFrequencies) {
   State& z = box.Prepare(0);
   StationConfig c;
   LoadStation(z, c);
-  z.SatelliteLast = -1;
-  for (const char* name : {"ISS (ZARYA)", "OSCAR 7 (AO-7)", "SAUDISAT 1C (SO-50)"})
-    std::snprintf(z.SatelliteTable[++z.SatelliteLast].Name, kNameRoom, "%s", name);
+  SetNames(z, {"ISS (ZARYA)", "OSCAR 7 (AO-7)", "SAUDISAT 1C (SO-50)"});
   struct Case {
     int satellite;
     double downlink, uplink;
@@ -192,9 +196,7 @@ TEST(LoadStation, SectionTakesAwayTheCommonUplinkOrTone) {
                "passband 436780000-436800000 145840000-145860000\n");
   StationConfig passband;
   LoadStation(second.Prepare(0), passband);
-  z.SatelliteLast = -1;
-  for (const char* name : {"ISS (ZARYA)", "OSCAR 7 (AO-7)", "SAUDISAT 1C (SO-50)", "FUNCUBE-1 (AO-73)"})
-    std::snprintf(z.SatelliteTable[++z.SatelliteLast].Name, kNameRoom, "%s", name);
+  SetNames(z, {"ISS (ZARYA)", "OSCAR 7 (AO-7)", "SAUDISAT 1C (SO-50)", "FUNCUBE-1 (AO-73)"});
   struct Case {
     const StationConfig* config;
     int satellite;
@@ -247,9 +249,7 @@ TEST(LoadStation, OffsetNamesGoThroughTheNameRule) {
   State& z = box.Prepare(0);
   StationConfig c;
   LoadStation(z, c);
-  z.SatelliteLast = -1;
-  for (const char* name : {"ISS (ZARYA)", "OSCAR 7 (AO-7)", "FUNCUBE-1 (AO-73)", "OSCAR 10"})
-    std::snprintf(z.SatelliteTable[++z.SatelliteLast].Name, kNameRoom, "%s", name);
+  SetNames(z, {"ISS (ZARYA)", "OSCAR 7 (AO-7)", "FUNCUBE-1 (AO-73)", "OSCAR 10"});
   EXPECT_DOUBLE_EQ(SatelliteOffset(z, c, 0), 500);
   EXPECT_DOUBLE_EQ(SatelliteOffset(z, c, 1), -800);
   EXPECT_DOUBLE_EQ(SatelliteOffset(z, c, 2), 120);
