@@ -16,6 +16,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "platform/visible_text.h"
 
 namespace zeq {
 
@@ -367,9 +368,7 @@ std::vector<std::string> StationNameNotices(const State& z, const StationConfig&
   for (const auto& [line, name] : named) {
     const int found = SatelliteByName(z, name.c_str());
     if (found >= 0) continue;
-    std::string shown;
-    for (const char ch : name) shown += static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f ? '?' : ch;
-    notices.push_back("station.ini line " + std::to_string(line) + ": " + shown +
+    notices.push_back("station.ini line " + std::to_string(line) + ": " + Visible(name.c_str()) +
                       (found == kSeveralSatellites ? " fits several satellites" : " names no satellite"));
   }
   return notices;
