@@ -73,14 +73,16 @@ void ComputeElevation(State& z) {
   l.RangeUnit[2] = F(rz / range);
   const double u0 = l.RangeUnit[0], u1 = l.RangeUnit[1], u2 = l.RangeUnit[2];
   l.UpComponent = F(q.Up[0] * u0 + q.Up[1] * u1 + q.Up[2] * u2);
-  l.EastComponent = F(q.East[0] * u0 + q.East[1] * u1);
-  l.NorthComponent = F(q.North[0] * u0 + q.North[1] * u1 + q.North[2] * u2);
   l.Elevation = F(std::asin(ClampToUnit(l.UpComponent)));
 }
 
 void ComputeLookAngles(State& z) {
   ComputeElevation(z);
+  const QthLocation& q = z.Qth[z.CurrentQth];
   LookAngles& l = z.Look;
+  const double u0 = l.RangeUnit[0], u1 = l.RangeUnit[1], u2 = l.RangeUnit[2];
+  l.EastComponent = F(q.East[0] * u0 + q.East[1] * u1);
+  l.NorthComponent = F(q.North[0] * u0 + q.North[1] * u1 + q.North[2] * u2);
   l.Azimuth = F(Atan2ByConvention(z, l.EastComponent, l.NorthComponent));
 }
 

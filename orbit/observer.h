@@ -14,7 +14,8 @@ void PrepareObservers(State& z);
 void FillObserverVectors(const State& z, QthLocation& q);
 // Azimuth, elevation and range of the last propagated satellite from CurrentQth.
 void ComputeLookAngles(State& z);
-// The same without the azimuth (Azimuth keeps its value): what a search sample needs.
+// The same without the azimuth (Azimuth, EastComponent and NorthComponent keep their
+// values): what a search sample needs.
 void ComputeElevation(State& z);
 // Squint (deg) and range rate (km/s) for the same instant and location.
 void ComputeSquintAndRangeRate(State& z);

@@ -158,8 +158,7 @@ void PropagateSatellite(State& z) {
   const float kd = F(1.0 + 4.0 * dt);
   const float kdp = F(1.0 - 7.0 * dt);
 
-  // 8 (first half), 10. Node, perigee and hour angle depend on the time alone; they are
-  // formed before the Kepler solution so that their sines and cosines can overlap it.
+  // 8 (first half), 10. Node, perigee and hour angle, which depend on the time alone.
   const float argPerigeeNow = F(s.ArgOfPerigee + s.PerigeeRate * t * kdp);
   const float raanNow = F(s.Raan + s.RaanRate * t * kdp);
   const SinCos w = SinCosOf(argPerigeeNow);
