@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/console.h"
+#include "data/model.h"
 #include "data/satellite_names.h"
 #include "data/station.h"
 #include "orbit/clock_state.h"
@@ -218,9 +219,9 @@ class Tracker {
       const std::tm a = UtcTime(pass_.aos), l = UtcTime(pass_.los);
       const bool days = a.tm_yday != l.tm_yday || a.tm_year != l.tm_year;
       std::fputs(" Pass AOS ", out);
-      if (days) std::fprintf(out, "%02d %s ", a.tm_mday, MonthName(a.tm_mon));
+      if (days) std::fprintf(out, "%02d %.3s ", a.tm_mday, MonthNames[a.tm_mon]);
       std::fprintf(out, "%02d:%02d:%02d LOS ", a.tm_hour, a.tm_min, a.tm_sec);
-      if (days) std::fprintf(out, "%02d %s ", l.tm_mday, MonthName(l.tm_mon));
+      if (days) std::fprintf(out, "%02d %.3s ", l.tm_mday, MonthNames[l.tm_mon]);
       std::fprintf(out, "%02d:%02d:%02d max el %3.0f\n", l.tm_hour, l.tm_min, l.tm_sec, pass_.maxElevation);
     } else {
       std::fputs(" No pass above the horizon mask within 2 days\n", out);
@@ -660,12 +661,6 @@ class Tracker {
     }
   }
 
-  static const char* MonthName(int month) {
-    static const char* const names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return names[month < 0 || month > 11 ? 0 : month];
-  }
-
   // The session's coming passes in the order they begin, the one that has the station
   // marked.
   void DrawSession(FILE* out) const {
@@ -681,7 +676,7 @@ class Tracker {
       std::string line = Printed(" %s %-12.12s prio %d", served ? "*" : " ", Visible(z_.SatelliteTable[s->index].Name).c_str(), s->priority);
       if (s->pass.found) {
         const std::tm a = UtcTime(s->pass.aos), l = UtcTime(s->pass.los);
-        line += Printed("  AOS %02d %s %02d:%02d:%02d LOS %02d:%02d:%02d max el %3.0f", a.tm_mday, MonthName(a.tm_mon),
+        line += Printed("  AOS %02d %.3s %02d:%02d:%02d LOS %02d:%02d:%02d max el %3.0f", a.tm_mday, MonthNames[a.tm_mon],
                         a.tm_hour, a.tm_min, a.tm_sec, l.tm_hour, l.tm_min, l.tm_sec, s->pass.maxElevation);
       } else {
         line += "  no pass within 2 days";
