@@ -856,7 +856,7 @@ void StationTrack(State& z, int argc, char** argv) {
   float interval = 1.0f;
   double value = 0;
   if (names.size() >= 2 && ReadWholeDecimal(names.back().c_str(), &value)) {
-    interval = static_cast<float>(ParseDecimal(names.back().c_str()));
+    interval = static_cast<float>(value);
     names.pop_back();
   }
   std::vector<SessionSatellite> session = SessionOf(z, config, names);
