@@ -186,7 +186,7 @@ class Tracker {
 
   void Draw() {
     FILE* out = z_.ReportStream;
-    const std::string shown = Visible(z_.SatelliteTable[session_[static_cast<size_t>(active_ < 0 ? 0 : active_)].index].Name);
+    const std::string shown = Visible(z_.SatelliteTable[Served().index].Name);
     const char* name = shown.c_str();
     ClearScreen(z_);
     PrintTimeLines(z_);
@@ -661,6 +661,9 @@ class Tracker {
     }
   }
 
+  // The session's satellite shown as having the station: the first before any hand-over.
+  const SessionSatellite& Served() const { return session_[static_cast<size_t>(active_ < 0 ? 0 : active_)]; }
+
   // The session's coming passes in the order they begin, the one that has the station
   // marked.
   void DrawSession(FILE* out) const {
@@ -672,7 +675,7 @@ class Tracker {
       return a->pass.aos < b->pass.aos;
     });
     for (const SessionSatellite* s : order) {
-      const bool served = s == &session_[static_cast<size_t>(active_ < 0 ? 0 : active_)];
+      const bool served = s == &Served();
       std::string line = Printed(" %s %-12.12s prio %d", served ? "*" : " ", Visible(z_.SatelliteTable[s->index].Name).c_str(), s->priority);
       if (s->pass.found) {
         const std::tm a = UtcTime(s->pass.aos), l = UtcTime(s->pass.los);
