@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/console.h"
+#include "data/model.h"
 #include "data/satellite_names.h"
 #include "data/station.h"
 #include "orbit/clock_state.h"
@@ -185,7 +186,7 @@ class Tracker {
 
   void Draw() {
     FILE* out = z_.ReportStream;
-    const std::string shown = Visible(z_.SatelliteTable[session_[static_cast<size_t>(active_ < 0 ? 0 : active_)].index].Name);
+    const std::string shown = Visible(z_.SatelliteTable[Served().index].Name);
     const char* name = shown.c_str();
     ClearScreen(z_);
     PrintTimeLines(z_);
@@ -218,9 +219,9 @@ class Tracker {
       const std::tm a = UtcTime(pass_.aos), l = UtcTime(pass_.los);
       const bool days = a.tm_yday != l.tm_yday || a.tm_year != l.tm_year;
       std::fputs(" Pass AOS ", out);
-      if (days) std::fprintf(out, "%02d %s ", a.tm_mday, MonthName(a.tm_mon));
+      if (days) std::fprintf(out, "%02d %.3s ", a.tm_mday, MonthNames[a.tm_mon]);
       std::fprintf(out, "%02d:%02d:%02d LOS ", a.tm_hour, a.tm_min, a.tm_sec);
-      if (days) std::fprintf(out, "%02d %s ", l.tm_mday, MonthName(l.tm_mon));
+      if (days) std::fprintf(out, "%02d %.3s ", l.tm_mday, MonthNames[l.tm_mon]);
       std::fprintf(out, "%02d:%02d:%02d max el %3.0f\n", l.tm_hour, l.tm_min, l.tm_sec, pass_.maxElevation);
     } else {
       std::fputs(" No pass above the horizon mask within 2 days\n", out);
@@ -660,11 +661,8 @@ class Tracker {
     }
   }
 
-  static const char* MonthName(int month) {
-    static const char* const names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return names[month < 0 || month > 11 ? 0 : month];
-  }
+  // The session's satellite shown as having the station: the first before any hand-over.
+  const SessionSatellite& Served() const { return session_[static_cast<size_t>(active_ < 0 ? 0 : active_)]; }
 
   // The session's coming passes in the order they begin, the one that has the station
   // marked.
@@ -677,11 +675,11 @@ class Tracker {
       return a->pass.aos < b->pass.aos;
     });
     for (const SessionSatellite* s : order) {
-      const bool served = s == &session_[static_cast<size_t>(active_ < 0 ? 0 : active_)];
+      const bool served = s == &Served();
       std::string line = Printed(" %s %-12.12s prio %d", served ? "*" : " ", Visible(z_.SatelliteTable[s->index].Name).c_str(), s->priority);
       if (s->pass.found) {
         const std::tm a = UtcTime(s->pass.aos), l = UtcTime(s->pass.los);
-        line += Printed("  AOS %02d %s %02d:%02d:%02d LOS %02d:%02d:%02d max el %3.0f", a.tm_mday, MonthName(a.tm_mon),
+        line += Printed("  AOS %02d %.3s %02d:%02d:%02d LOS %02d:%02d:%02d max el %3.0f", a.tm_mday, MonthNames[a.tm_mon],
                         a.tm_hour, a.tm_min, a.tm_sec, l.tm_hour, l.tm_min, l.tm_sec, s->pass.maxElevation);
       } else {
         line += "  no pass within 2 days";
@@ -861,7 +859,7 @@ void StationTrack(State& z, int argc, char** argv) {
   float interval = 1.0f;
   double value = 0;
   if (names.size() >= 2 && ReadWholeDecimal(names.back().c_str(), &value)) {
-    interval = static_cast<float>(ParseDecimal(names.back().c_str()));
+    interval = static_cast<float>(value);
     names.pop_back();
   }
   std::vector<SessionSatellite> session = SessionOf(z, config, names);

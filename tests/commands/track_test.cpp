@@ -97,6 +97,11 @@ std::time_t FrameTime(const std::string& frame) {
   return lines.size() > 1 ? test::ParseGmt(lines[1]) : 0;
 }
 
+// Each frame is drawn `seconds` after the one before it.
+void ExpectFramesApart(const std::vector<std::string>& frames, std::time_t seconds) {
+  for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(FrameTime(frames[i]) - FrameTime(frames[i - 1]), seconds) << i;
+}
+
 // The commands of one daemon as (second, text).
 struct Sent {
   std::time_t second;
@@ -604,7 +609,7 @@ TEST(StationTrack, SilentDaemonsDoNotHoldTheDisplay) {
   EXPECT_LT(took, 6.0);
   const std::vector<std::string> frames = Frames(box.Output());
   ASSERT_GE(frames.size(), 3u);
-  for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(FrameTime(frames[i]) - FrameTime(frames[i - 1]), 1) << i;
+  ExpectFramesApart(frames, 1);
   const std::string& last = frames.back();
   EXPECT_NE(last.find("rotator: lost (127.0.0.1:" + std::to_string(rotator.Port()) + "): no reply in 1 s, retrying"),
             std::string::npos)
@@ -653,7 +658,7 @@ TEST(StationTrack, RedrawIntervalFromTheCommandLine) {
   ASSERT_EQ(r.status, 0);
   const std::vector<std::string> frames = Frames(r.out);
   ASSERT_EQ(frames.size(), 5u);
-  for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(FrameTime(frames[i]) - FrameTime(frames[i - 1]), 5);
+  ExpectFramesApart(frames, 5);
   EXPECT_NE(frames[0].find("\nrotator: none\nradio: none\n"), std::string::npos) << frames[0];
 }
 
@@ -833,7 +838,7 @@ TEST(StationTrack, FloodingDaemonsDoNotHoldTheDisplayOrTheKey) {
   EXPECT_LT(late, 1.0) << "the key ends the display at once (0.2 s is the aim; the margin is for a loaded machine)";
   const std::vector<std::string> frames = Frames(box.Output());
   ASSERT_GE(frames.size(), 3u);
-  for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(FrameTime(frames[i]) - FrameTime(frames[i - 1]), 1) << i;
+  ExpectFramesApart(frames, 1);
   const std::string& last = frames.back();
   EXPECT_NE(last.find("rotator: lost (127.0.0.1:" + std::to_string(rotator.Port()) + "): floods the link, retrying"),
             std::string::npos)

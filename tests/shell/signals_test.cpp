@@ -270,6 +270,18 @@ void WriteEarlierPlotRun(Sandbox& box) {
   ASSERT_TRUE(std::filesystem::exists(box.WorkDir() + "rsst3.dat"));
 }
 
+// Starts `zeq p ISS` on the long plot run and waits until it has written the block's
+// rsst file into its private directory.
+void StartLongPlotRunToBlock(Sandbox& box, Child& zeq, int block) {
+  ASSERT_TRUE(zeq.Start(box, {"p", "ISS"}));
+  ASSERT_TRUE(zeq.Type(kLongPlotRun));
+  const std::string rsst = "rsst" + std::to_string(block) + ".dat";
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string set = PlotSetDirectory(box.WorkDir());
+    return !set.empty() && std::filesystem::exists(set + rsst);
+  })) << box.ReadWork("../child-output");
+}
+
 // A prediction with plot files stopped by a signal at a chosen block of its set (the
 // block's rsst file written into the private directory): the earlier run's set, its
 // plotrun.dat and its report stay exactly as they were, and nothing else is left.
@@ -283,13 +295,7 @@ TEST(SignalInPlotRun, LeavesTheEarlierSetWhole) {
       WriteEarlierPlotRun(box);
       const auto before = test::DirectoryContents(box.WorkDir());
       Child zeq;
-      ASSERT_TRUE(zeq.Start(box, {"p", "ISS"}));
-      ASSERT_TRUE(zeq.Type(kLongPlotRun));
-      const std::string rsst = "rsst" + std::to_string(block) + ".dat";
-      ASSERT_TRUE(WaitFor([&] {
-        const std::string set = PlotSetDirectory(box.WorkDir());
-        return !set.empty() && std::filesystem::exists(set + rsst);
-      })) << box.ReadWork("../child-output");
+      ASSERT_NO_FATAL_FAILURE(StartLongPlotRunToBlock(box, zeq, block));
       kill(zeq.Pid(), sig);
       const int status = zeq.Wait();
       ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
@@ -329,12 +335,7 @@ TEST(SignalInPlotRun, KilledRunLeavesTheEarlierSetAndTheNextRunGoesOn) {
   auto before = test::DirectoryContents(box.WorkDir());
   {
     Child zeq;
-    ASSERT_TRUE(zeq.Start(box, {"p", "ISS"}));
-    ASSERT_TRUE(zeq.Type(kLongPlotRun));
-    ASSERT_TRUE(WaitFor([&] {
-      const std::string set = PlotSetDirectory(box.WorkDir());
-      return !set.empty() && std::filesystem::exists(set + "rsst5.dat");
-    }));
+    ASSERT_NO_FATAL_FAILURE(StartLongPlotRunToBlock(box, zeq, 5));
     kill(zeq.Pid(), SIGKILL);
     ASSERT_TRUE(WIFSIGNALED(zeq.Wait()));
   }
